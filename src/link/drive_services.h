@@ -1,0 +1,47 @@
+// What the drive channel needs of the operating system: drive letters and their kind, and
+// uncached single-block file transfers. Implemented under src/platform/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pelmar {
+
+enum class DriveKind {
+    NoRoot,     // nothing at this letter
+    Removable,  // the only kind that can be a meter
+    Fixed,
+    Remote,
+    Optical,
+    Unknown,
+};
+
+class DriveServices {
+public:
+    using FileHandle = std::intptr_t;
+    static constexpr FileHandle kNoFile = -1;
+
+    virtual ~DriveServices() = default;
+
+    // The kind of the drive at a root such as "D:".
+    virtual DriveKind KindOfDrive(const char* root) = 0;
+
+    // An existing file opened for reading, caching disabled, others may read meanwhile.
+    virtual FileHandle OpenForRead(const char* path) = 0;
+
+    // A file opened for writing, caching disabled, created when missing; writes go to the
+    // start of the file.
+    virtual FileHandle OpenForWrite(const char* path) = 0;
+
+    // A size query on an open file; only its success matters.
+    virtual bool QuerySize(FileHandle file) = 0;
+
+    // One transfer at offset 0 from or into page-aligned memory. The number of bytes moved,
+    // or -1 on failure.
+    virtual long ReadBlock(FileHandle file, void* block, std::size_t size) = 0;
+    virtual long WriteBlock(FileHandle file, const void* block, std::size_t size) = 0;
+
+    virtual void Close(FileHandle file) = 0;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,90 @@
+// The panel: owner of all state (the device state, the channel, fonts, title, editing flags,
+// tick) and of every handler. Each area's members are defined in the folder that owns it:
+// panel/ the readout, echo, actions and field editing; app/ start-up, connect and timer.
+#pragma once
+
+#include <string>
+
+#include "device/device_state.h"
+#include "link/drive_channel.h"
+#include "panel/local_clock.h"
+#include "panel/message_map.h"
+#include "panel/panel_window.h"
+#include "res/icon.h"
+
+namespace pelmar {
+
+class SoundPlayer;  // app/sound_player.h
+
+// Keys the window layer hands to PreTranslateMessage before the dialog's own handling.
+enum class Key { Return, Escape, Other };
+
+class CPelmarDlg : public DeviceState, public DriveChannel, private LinkFailureHandler {
+public:
+    CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
+               LocalClock& clock = SystemLocalClock());
+    CPelmarDlg(const CPelmarDlg&) = delete;
+    CPelmarDlg& operator=(const CPelmarDlg&) = delete;
+    ~CPelmarDlg() override = default;
+
+    // --- start-up, connect and timer (app/)
+    int OnInitDialog();
+    void ConnectDevice();
+    void OnTimer(int timerId);
+    void PlayAlarm();
+
+    // --- readout and settings echo (panel/)
+    void RefreshPanel();
+
+    // --- reconciliation (panel/, over device/)
+    void ApplySettings();
+    void ReadThresholdEdit();
+
+    // --- operator actions (panel/)
+    void OnBnClickedOk();
+    void OnBnClickedCancel();
+    void OnBnClickedResetDose();
+    void OnBnClickedWriteLog();
+    void OnBnClickedClearLog();
+    void OnBnClickedSetClock();
+    void OnCbnSelchangeMode();
+    void OnCbnSelchangeLogInterval();
+    void OnCbnSelchangeVoice();
+    void OnBnClickedClicks();
+    void OnBnClickedBacklight();
+    void OnBnClickedSubtractBg();
+    void OnPaint();
+    const IconImage& OnQueryDragIcon();
+
+    // --- field editing (panel/)
+    void OnEnSetfocusClock();
+    void OnEnKillfocusClock();
+    void OnEnSetfocusThreshold();
+    void OnEnKillfocusThreshold();
+    void ApplyClockEdit();
+    // True when the key was handled here and must not reach the dialog.
+    bool PreTranslateMessage(Key key);
+
+    // --- dispatch (panel/): the window layer reports a notification of a control; the
+    // message map finds its handler. False when no entry matches.
+    bool OnNotify(Notification code, int id);
+
+    // --- members
+    FontSpec m_fontSmall;
+    FontSpec m_fontLarge;
+    const IconImage* m_hIcon;
+    std::string m_strTitle;
+    char m_szEditText[64] = {};
+
+protected:
+    PanelWindow& m_window;
+    SoundPlayer& m_sound;
+    LocalClock& m_clock;
+
+private:
+    // The channel's failure path.
+    void KillRefreshTimer() override;
+    void ShowLinkFailure() override;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,88 @@
+// Number reading and formatting: the meter's and the operator's texts, under any locale.
+#include "device/number_text.h"
+
+#include <clocale>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace pelmar {
+namespace {
+
+struct RealCase {
+    const char* text;
+    double value;
+};
+
+TEST(ReadReal, TakesTheLongestDecimalPrefix) {
+    const double max = std::numeric_limits<double>::max();
+    const RealCase cases[] = {
+        {"12.5", 12.5},      {"  -3e2x", -300.0}, {"+.5", 0.5},   {"7.", 7.0},
+        {"1e", 1.0},         {"1e+", 1.0},        {"2E-1", 0.2},  {"12,5", 12.0},
+        {"", 0.0},           {".", 0.0},          {"-", 0.0},     {"abc", 0.0},
+        {"inf", 0.0},        {"nan", 0.0},        {"0x1A", 0.0},  {"\t\n 4", 4.0},
+        {"1e999", max},      {"-1e999", -max},    {"1e-999", 0.0}, {"5Z", 5.0},
+        {"0.000e99999", 0.0}, {"1e99999999999999999999", max},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadReal(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ReadReal, PrefixLengthTellsTrailingText) {
+    EXPECT_EQ(RealPrefixLength("12"), 2u);
+    EXPECT_EQ(RealPrefixLength(" 12abc"), 3u);
+    EXPECT_EQ(RealPrefixLength("abc"), 0u);
+    EXPECT_EQ(RealPrefixLength("1e5"), 3u);
+}
+
+TEST(ReadInt, SaturatesAndStopsAtTheFirstNonDigit) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"42", 42},          {" -7", -7},          {"+3", 3},  {"5Z", 5},
+        {"12.9", 12},        {"", 0},              {"x1", 0},  {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},          {"2147483647", 2147483647},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadInt(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(Format, MatchesPrintfInTheCLocale) {
+    const double values[] = {0.0, 0.123, 2.5, -5.0, 999.8, 150.0, 0.005, 1.7e308, -0.4};
+    const int decimals[] = {0, 1, 2, 6};
+    for (double v : values) {
+        for (int d : decimals) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, "%4.*f", d, v);
+            EXPECT_EQ(FormatFixed(v, d, 4), expected) << v << " with " << d;
+        }
+    }
+    EXPECT_EQ(FormatUnsigned(9, 2), "09");
+    EXPECT_EQ(FormatUnsigned(123, 2), "123");
+    EXPECT_EQ(FormatUnsigned(4294967295u), "4294967295");
+    EXPECT_EQ(FormatSigned(-5, 2), "-5");
+    EXPECT_EQ(FormatSigned(7, 2), "07");
+    EXPECT_EQ(FormatSigned(124, 2), "124");
+}
+
+// The Qt application adopts the user's locale; a decimal comma there must change nothing.
+TEST(NumberText, IgnoresADecimalCommaLocale) {
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale ru_RU.UTF-8 is not generated on this machine";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale should use a decimal comma";
+    EXPECT_EQ(ReadReal("12.5"), 12.5);
+    EXPECT_EQ(ReadReal("12,5"), 12.0);
+    EXPECT_EQ(FormatFixed(399999.9, 6), "399999.900000");
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace pelmar
