@@ -1,0 +1,34 @@
+// The application: builds the panel on its own stack, runs it modally, and ends with it.
+#pragma once
+
+#include "link/drive_services.h"
+#include "panel/cpelmar_dlg.h"
+#include "panel/panel_window.h"
+
+namespace pelmar {
+
+class SoundPlayer;
+
+// The window layer's modal run: bind the dialog to the window, call OnInitDialog before the
+// window is shown, and, unless the dialog was ended during it, show the window centred and
+// run the modal loop until EndDialog. Returns the dialog's result.
+class ModalHost {
+public:
+    virtual ~ModalHost() = default;
+    virtual int DoModal(CPelmarDlg& dialog) = 0;
+};
+
+class CPelmarApp {
+public:
+    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound);
+    // Always 0: the program ends when the panel ends.
+    int InitInstance();
+
+private:
+    PanelWindow& m_window;
+    ModalHost& m_host;
+    DriveServices& m_drives;
+    SoundPlayer& m_sound;
+};
+
+}  // namespace pelmar
