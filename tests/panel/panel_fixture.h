@@ -25,9 +25,9 @@ public:
     LocalTime Now() override { return LocalTime{2024, 12, 31, 23, 59, 59}; }
 };
 
-class PanelTest : public ::testing::Test {
-protected:
-    PanelTest() { model.Attach(dlg); }
+// One dialog on the model, bound to it, with its drives, sound and clock.
+struct PanelRig {
+    PanelRig() { model.Attach(dlg); }
 
     // Takes the meter at E: as the connect sequence does (scan, then seed) and forgets what
     // that wrote, so a test sees only its own refreshes.
@@ -49,5 +49,7 @@ protected:
     PanelModel model;
     CPelmarDlg dlg{model, drives, sound, clock};
 };
+
+class PanelTest : public ::testing::Test, protected PanelRig {};
 
 }  // namespace pelmar

@@ -104,10 +104,11 @@ TEST_F(PanelTest, TheOperatorReachesOnlyVisibleEnabledControlsOfTheRightKind) {
     EXPECT_TRUE(model.Click(IDC_CLICKS));  // an automatic check box toggles itself
     EXPECT_TRUE(model.Checked(IDC_CLICKS));
     EXPECT_EQ(model.Focused(), IDC_CLICKS);
+    model.ClearLog();
     EXPECT_TRUE(model.Type(IDC_THRESHOLD, "12"));
     EXPECT_EQ(model.Text(IDC_THRESHOLD), "12");
-    EXPECT_EQ(model.Focused(), IDC_CLICKS);                  // typing moves no focus
-    EXPECT_EQ(model.Count(Op::SetText, IDC_THRESHOLD), 0u);  // nor is it a panel operation
+    EXPECT_EQ(model.Focused(), IDC_CLICKS);  // typing moves no focus
+    EXPECT_TRUE(model.Log().empty());        // nor is it a panel operation
 }
 
 TEST_F(PanelTest, HidingTheFocusedControlTakesTheFocusAway) {
@@ -122,6 +123,36 @@ TEST_F(PanelTest, NoOperatorActionReachesAnEndedDialog) {
     EXPECT_FALSE(model.Focus(IDC_THRESHOLD));
     EXPECT_FALSE(model.Close());
     EXPECT_FALSE(model.Checked(IDC_CLICKS));
+}
+
+// The threshold commit's refresh rewrites the clock row only if the clock field has not yet
+// announced its focus: the edit losing the focus must report before the one gaining it.
+TEST_F(PanelTest, TheEditLosingTheFocusReportsBeforeTheOneGainingIt) {
+    Connect(StatusRecord::Full().Set('S', "1"));
+    ASSERT_TRUE(model.Focus(IDC_THRESHOLD));
+    EXPECT_EQ(dlg.m_bEditingThreshold, 1);
+    model.ClearLog();
+    ASSERT_TRUE(model.Focus(IDC_HOUR));
+    EXPECT_EQ(dlg.m_bEditingThreshold, 0);
+    EXPECT_EQ(dlg.m_bEditingClock, 1);
+    EXPECT_TRUE(model.Wrote(IDC_HOUR));
+    EXPECT_EQ(model.Focused(), IDC_HOUR);
+}
+
+TEST_F(PanelTest, EscapeAndTheCloseBoxDoWhatTheExitButtonDoes) {
+    PanelRig escaped;
+    PanelRig closed;
+    for (PanelRig* rig : {static_cast<PanelRig*>(this), &escaped, &closed}) {
+        rig->Connect(StatusRecord::Full());
+    }
+    ASSERT_TRUE(model.Click(IDCANCEL));
+    ASSERT_TRUE(escaped.model.PressKey(Key::Escape));
+    ASSERT_TRUE(closed.model.Close());
+    for (PanelRig* rig : {&escaped, &closed}) {
+        EXPECT_EQ(rig->drives.CommandsWritten('E'), drives.CommandsWritten('E'));
+        EXPECT_EQ(rig->model.Result(), model.Result());
+        EXPECT_TRUE(rig->model.Ended());
+    }
 }
 
 }  // namespace
