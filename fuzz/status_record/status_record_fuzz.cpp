@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace pelmar;
     static auto rig = std::make_unique<ChannelRig>();
     std::memset(rig->channel.m_rxBlock, 0, kBlockSize);
-    std::memcpy(rig->channel.m_rxBlock, data, size < kBlockSize ? size : kBlockSize);
+    // An empty input may come with a null pointer, which memcpy must never see.
+    if (size > 0) std::memcpy(rig->channel.m_rxBlock, data, size < kBlockSize ? size : kBlockSize);
 
     rig->state = DeviceState();
     rig->channel.ParseStatus();
