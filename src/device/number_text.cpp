@@ -8,13 +8,11 @@
 #include <limits>
 #include <system_error>
 
+#include "device/trimmed.h"
+
 namespace pelmar {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -1,0 +1,28 @@
+// The mode list shows the modes in its own order (gamma, dose, beta, alpha, search), not in
+// the order the meter numbers them; both directions of that mapping live here.
+#pragma once
+
+#include <array>
+
+#include "device/modes.h"
+
+namespace pelmar {
+
+inline constexpr std::array<int, 5> kModeOfListIndex = {MODE_GAMMA, MODE_DOSE, MODE_BETA,
+                                                        MODE_ALPHA, MODE_SEARCH};
+
+// The list index showing a mode; -1 for a mode outside 0..4, which selects nothing.
+constexpr int ModeListIndex(int mode) {
+    for (int i = 0; i < static_cast<int>(kModeOfListIndex.size()); ++i) {
+        if (kModeOfListIndex[static_cast<std::size_t>(i)] == mode) return i;
+    }
+    return -1;
+}
+
+// The mode an index of the list asks for; an index the list does not hold asks for gamma.
+constexpr int ModeOfListIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(kModeOfListIndex.size())) return MODE_GAMMA;
+    return kModeOfListIndex[static_cast<std::size_t>(index)];
+}
+
+}  // namespace pelmar
