@@ -1,0 +1,80 @@
+// The cost of one refresh against the real Qt window, the poll served from memory.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "app/sound_player.h"
+#include "panel/cpelmar_dlg.h"
+#include "platform/qt/qt_panel_window.h"
+#include "support/fake_drives.h"
+#include "support/status_record_text.h"
+
+namespace {
+
+class NoSound : public pelmar::SoundPlayer {
+public:
+    void PlayWave(const unsigned char*, std::size_t) override {}
+};
+
+struct Rig {
+    Rig() {
+        drives.AddMeter('E', pelmar::StatusRecord::Full().Text());
+        dialog = std::make_unique<pelmar::CPelmarDlg>(window, drives, sound);
+        window.Bind(*dialog);
+        dialog->ConnectDevice();
+        window.KillTimer(pelmar::ID_REFRESH_TIMER);
+        window.show();
+        QApplication::processEvents();
+    }
+    pelmar::FakeDrives drives;
+    NoSound sound;
+    pelmar::QtPanelWindow window;
+    std::unique_ptr<pelmar::CPelmarDlg> dialog;
+};
+
+// The meter reports the same settings each time: the readout is rewritten, the echo is not.
+void BM_RefreshSteady(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) rig.dialog->RefreshPanel();
+}
+BENCHMARK(BM_RefreshSteady)->Unit(benchmark::kMicrosecond);
+
+// Every poll brings another mode and sound, so the lists are refilled and controls swapped.
+void BM_RefreshSettingsChange(benchmark::State& state) {
+    Rig rig;
+    const std::string texts[2] = {
+        pelmar::StatusRecord::Full().Set('S', "2").Set('O', "1").Text(),
+        pelmar::StatusRecord::Full().Set('S', "1").Set('O', "130").Text(),
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        rig.drives.SetStatus('E', texts[turn]);
+        turn ^= 1;
+        rig.dialog->RefreshPanel();
+    }
+}
+BENCHMARK(BM_RefreshSettingsChange)->Unit(benchmark::kMicrosecond);
+
+// A refresh followed by the repaint it causes.
+void BM_RefreshAndPaint(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        rig.dialog->RefreshPanel();
+        rig.window.repaint();
+    }
+}
+BENCHMARK(BM_RefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
