@@ -26,6 +26,7 @@ public:
 class AlignedBlock {
 public:
     AlignedBlock() = default;
+    // An empty block when memory is short.
     static AlignedBlock Allocate();
     unsigned char* get() const { return m_data.get(); }
     explicit operator bool() const { return m_data != nullptr; }
@@ -40,12 +41,16 @@ private:
 
 class DriveChannel {
 public:
-    DriveChannel(DeviceState& state, DriveServices& drives, LinkFailureHandler& failure);
+    using BlockAllocator = AlignedBlock (*)();
+
+    DriveChannel(DeviceState& state, DriveServices& drives, LinkFailureHandler& failure,
+                 BlockAllocator allocateBlock = &AlignedBlock::Allocate);
 
     void ScanDrives();
     void SendCommand(const char* command);
     void ReadStatus();
-    // The exit action gives the transfer block back once its closing commands are written.
+    // The exit action gives the transfer block back once its closing commands are written;
+    // the link is down from then on, so a late tick cannot write through a freed block.
     void ReleaseIoBlock();
 
     // The status-record parser over m_rxBlock.
@@ -62,9 +67,15 @@ public:
     int m_nParsePos = 0;
 
 private:
+    bool ProbeDataFile();
+    void RunFailurePath(bool poll);
+
     DeviceState& m_state;
     DriveServices& m_drives;
     LinkFailureHandler& m_failure;
+    BlockAllocator m_allocateBlock;
+    // Counts failure paths taken, so the scan can tell that one ran during a candidate's poll.
+    unsigned m_nFailures = 0;
 };
 
 // Parses one status block into a device state, as a poll does; for tests, fuzzing and the

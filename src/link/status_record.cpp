@@ -1,0 +1,154 @@
+// The status record's key table and the walk over the block.
+#include "link/status_record.h"
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "device/number_text.h"
+#include "link/drive_channel.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr int kBlockEnd = static_cast<int>(kBlockSize);
+
+enum class KeyKind : unsigned char { None, Real, Integer, Text, Triple, End };
+
+struct KeySlot {
+    KeyKind kind = KeyKind::None;
+    double DeviceState::*real = nullptr;
+    int DeviceState::*integer[3] = {};
+    std::string DeviceState::*text = nullptr;
+};
+
+using KeyTable = std::array<KeySlot, 256>;
+
+KeyTable BuildKeyTable() {
+    KeyTable table{};
+    const auto real = [&table](char key, double DeviceState::*member) {
+        KeySlot& slot = table[static_cast<unsigned char>(key)];
+        slot.kind = KeyKind::Real;
+        slot.real = member;
+    };
+    const auto integer = [&table](char key, int DeviceState::*member) {
+        KeySlot& slot = table[static_cast<unsigned char>(key)];
+        slot.kind = KeyKind::Integer;
+        slot.integer[0] = member;
+    };
+    const auto triple = [&table](char key, int DeviceState::*first, int DeviceState::*second,
+                                 int DeviceState::*third) {
+        KeySlot& slot = table[static_cast<unsigned char>(key)];
+        slot.kind = KeyKind::Triple;
+        slot.integer[0] = first;
+        slot.integer[1] = second;
+        slot.integer[2] = third;
+    };
+
+    real('A', &DeviceState::m_dAlphaThr);
+    real('B', &DeviceState::m_dBetaThr);
+    real('C', &DeviceState::m_dGammaThr);
+    real('D', &DeviceState::m_dDoseThr);
+    real('E', &DeviceState::m_dKeyE);
+    real('F', &DeviceState::m_dAlphaCoef);
+    real('G', &DeviceState::m_dBetaCoef);
+    real('H', &DeviceState::m_dGammaCoef);
+    integer('I', &DeviceState::m_nKeyI);
+    real('J', &DeviceState::m_dCorrExp);
+    real('K', &DeviceState::m_dCorrGain);
+    integer('L', &DeviceState::m_nKeyL);
+    integer('M', &DeviceState::m_nSerial);
+    integer('N', &DeviceState::m_nKeyN);
+    integer('O', &DeviceState::m_nSound);
+    integer('R', &DeviceState::m_nLogInterval);
+    integer('S', &DeviceState::m_nMode);
+    table['Y'].kind = KeyKind::Text;
+    table['Y'].text = &DeviceState::m_strFirmware;
+    table['Z'].kind = KeyKind::End;
+    real('a', &DeviceState::m_dAccumTime);
+    real('b', &DeviceState::m_dDose);
+    real('c', &DeviceState::m_dCountRate);
+    real('d', &DeviceState::m_dDoseRate);
+    real('e', &DeviceState::m_dBetaFlux);
+    real('f', &DeviceState::m_dAlphaFlux);
+    real('g', &DeviceState::m_dPercent);
+    integer('h', &DeviceState::m_nStatusBits);
+    real('i', &DeviceState::m_dKeyi);
+    real('j', &DeviceState::m_dKeyj);
+    integer('k', &DeviceState::m_nLogCount);
+    integer('l', &DeviceState::m_nPcLink);
+    real('m', &DeviceState::m_dKeym);
+    integer('n', &DeviceState::m_nKeyn);
+    real('o', &DeviceState::m_dCorrStart);
+    real('p', &DeviceState::m_dSearchThr);
+    integer('q', &DeviceState::m_nBacklight);
+    real('s', &DeviceState::m_dBackground);
+    triple('t', &DeviceState::m_nHour, &DeviceState::m_nMinute, &DeviceState::m_nSecond);
+    triple('u', &DeviceState::m_nYear, &DeviceState::m_nMonth, &DeviceState::m_nDay);
+    triple('v', &DeviceState::m_nMadeYear, &DeviceState::m_nMadeMonth, &DeviceState::m_nMadeDay);
+    integer('y', &DeviceState::m_nKind);
+    table['z'].kind = KeyKind::End;
+    return table;
+}
+
+const KeyTable& Keys() {
+    static const KeyTable table = BuildKeyTable();
+    return table;
+}
+
+}  // namespace
+
+std::string_view NextStatusValue(const unsigned char* block, int& pos) {
+    if (pos < 0 || pos >= kBlockEnd) {
+        if (pos < INT_MAX) ++pos;
+        return {};
+    }
+    const int start = pos;
+    int end = start;
+    while (end < kBlockEnd && block[end] != ',') ++end;
+    pos = end + 1;
+    const char* text = reinterpret_cast<const char*>(block) + start;
+    // The meter's text is a C string: a zero byte ends it even before the ",".
+    const void* zero = std::memchr(text, 0, static_cast<std::size_t>(end - start));
+    const std::size_t length = zero
+                                   ? static_cast<std::size_t>(static_cast<const char*>(zero) - text)
+                                   : static_cast<std::size_t>(end - start);
+    return {text, length};
+}
+
+void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
+    const KeyTable& keys = Keys();
+    pos = 0;
+    while (pos < kBlockEnd) {
+        const KeySlot& slot = keys[block[pos++]];
+        switch (slot.kind) {
+            case KeyKind::None:
+                break;
+            case KeyKind::End:
+                return;
+            case KeyKind::Real:
+                state.*slot.real = ReadReal(NextStatusValue(block, pos));
+                break;
+            case KeyKind::Integer:
+                state.*slot.integer[0] = ReadInt(NextStatusValue(block, pos));
+                break;
+            case KeyKind::Text:
+                state.*slot.text = std::string(NextStatusValue(block, pos));
+                break;
+            case KeyKind::Triple:
+                for (int DeviceState::*member : slot.integer) {
+                    state.*member = ReadInt(NextStatusValue(block, pos));
+                }
+                break;
+        }
+    }
+}
+
+void ParseStatusBlock(const unsigned char (&block)[kBlockSize], DeviceState& state) {
+    int pos = 0;
+    ParseStatusRecord(block, pos, state);
+}
+
+}  // namespace pelmar

@@ -1,0 +1,35 @@
+// Every device value the status record fills, by member name and key, so a test can show a
+// whole DeviceState as text and tell exactly which members a parse changed.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/device_state.h"
+
+namespace pelmar {
+
+struct StatusField {
+    const char* member;  // "m_dAlphaThr"
+    char key;            // a triple's three members share their key
+    double DeviceState::*real;
+    int DeviceState::*integer;
+    std::string DeviceState::*text;
+};
+
+// Every member the record fills, in key-table order (a triple as three rows).
+const std::vector<StatusField>& StatusFields();
+
+// The member's value as locale-free text: shortest round-trip form for reals ("12.5", "0"),
+// decimal for integers, the raw bytes for the firmware text.
+std::string FieldText(const DeviceState& state, const StatusField& field);
+
+// Member name to FieldText, for every field.
+std::map<std::string, std::string> StatusValues(const DeviceState& state);
+
+// Gives every field a value of its own that no parse in a test produces (reals n + 0.25,
+// integers -1000 - n, text "unset"), so a member a parse left alone is easy to see.
+void FillWithMarkers(DeviceState& state);
+
+}  // namespace pelmar
