@@ -8,6 +8,7 @@
 #include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
 #include "platform/qt/qt_panel_window.h"
+#include "res/control_ids.h"
 #include "support/fake_drives.h"
 #include "support/status_record_text.h"
 
