@@ -1,6 +1,7 @@
 // What the operator does at the window reaches the dialog, and what the program does to the
 // window does not: Tab order, picks, clicks, edit focus, Enter, Escape, the close box,
 // message boxes, timer ticks and the modal run.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -200,9 +201,9 @@ void WindowEventsTest::enterInOpenListPicksTheEntry() {
     rig.window.SetFocus(IDC_LOG_INTERVAL);
     list->showPopup();
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    QWidget* popup = QApplication::activePopupWidget();
-    QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Return);
+    // The open list's keys go to its view, as the keyboard grab sends them.
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(rig.FocusedId(), IDC_LOG_INTERVAL);
     QVERIFY(Sent(rig, "R3"));
