@@ -127,6 +127,15 @@ QString GroupStyle(int fontHeight) {
         .arg(fontHeight / 2);
 }
 
+// Qt empties a bar given a value outside its range; the meter's bar stops at the end. Qt
+// also repaints a bar at once when its value moves, and under the group box above it that
+// repaint takes most of a refresh; with updates held it joins the panel's next paint.
+void SetBarValue(QProgressBar& bar, int value) {
+    bar.setUpdatesEnabled(false);
+    bar.setValue(std::clamp(value, bar.minimum(), bar.maximum()));
+    bar.setUpdatesEnabled(true);
+}
+
 void ApplyEdge(QFrame& frame, unsigned styles) {
     if (styles & kSunkenEdge) {
         frame.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -380,14 +389,11 @@ void QtPanelWindow::SetRange(int id, int low, int high) {
     if (!bar) return;
     const int pos = bar->value() < bar->minimum() ? low : bar->value();
     bar->setRange(low, high);
-    bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
+    SetBarValue(*bar, pos);
 }
 
 void QtPanelWindow::SetPos(int id, int pos) {
-    // Qt empties a bar given a value outside its range; the meter's bar stops at the end.
-    if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) {
-        bar->setValue(std::clamp(pos, bar->minimum(), bar->maximum()));
-    }
+    if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) SetBarValue(*bar, pos);
 }
 
 void QtPanelWindow::SetFocus(int id) {
