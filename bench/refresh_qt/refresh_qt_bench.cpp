@@ -35,12 +35,42 @@ struct Rig {
     std::unique_ptr<pelmar::CPelmarDlg> dialog;
 };
 
-// The meter reports the same settings each time: the readout is rewritten, the echo is not.
+// Serves the two status texts in turn, one per poll.
+void Alternate(benchmark::State& state, Rig& rig, const std::string (&texts)[2], bool paint) {
+    int turn = 0;
+    for (auto _ : state) {
+        rig.drives.SetStatus('E', texts[turn]);
+        turn ^= 1;
+        rig.dialog->RefreshPanel();
+        if (paint) QApplication::processEvents();
+    }
+}
+
+// The meter reports the same state each time: every text is rewritten with what it held.
 void BM_RefreshSteady(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) rig.dialog->RefreshPanel();
 }
 BENCHMARK(BM_RefreshSteady)->Unit(benchmark::kMicrosecond);
+
+// A live meter: the reading, its share of the threshold and the clock move on every poll.
+const std::string kReadings[2] = {
+    pelmar::StatusRecord::Full().Set('d', "0.11").Set('t', "12,30,45").Text(),
+    pelmar::StatusRecord::Full().Set('d', "0.27").Set('t', "12,31,46").Text(),
+};
+
+void BM_RefreshReadingChange(benchmark::State& state) {
+    Rig rig;
+    Alternate(state, rig, kReadings, false);
+}
+BENCHMARK(BM_RefreshReadingChange)->Unit(benchmark::kMicrosecond);
+
+// The same, with the repaint of what changed, as the event loop does after a tick.
+void BM_RefreshReadingChangeAndPaint(benchmark::State& state) {
+    Rig rig;
+    Alternate(state, rig, kReadings, true);
+}
+BENCHMARK(BM_RefreshReadingChangeAndPaint)->Unit(benchmark::kMicrosecond);
 
 // Every poll brings another mode and sound, so the lists are refilled and controls swapped.
 void BM_RefreshSettingsChange(benchmark::State& state) {
@@ -49,24 +79,9 @@ void BM_RefreshSettingsChange(benchmark::State& state) {
         pelmar::StatusRecord::Full().Set('S', "2").Set('O', "1").Text(),
         pelmar::StatusRecord::Full().Set('S', "1").Set('O', "130").Text(),
     };
-    int turn = 0;
-    for (auto _ : state) {
-        rig.drives.SetStatus('E', texts[turn]);
-        turn ^= 1;
-        rig.dialog->RefreshPanel();
-    }
+    Alternate(state, rig, texts, false);
 }
 BENCHMARK(BM_RefreshSettingsChange)->Unit(benchmark::kMicrosecond);
-
-// A refresh followed by the repaint it causes.
-void BM_RefreshAndPaint(benchmark::State& state) {
-    Rig rig;
-    for (auto _ : state) {
-        rig.dialog->RefreshPanel();
-        rig.window.repaint();
-    }
-}
-BENCHMARK(BM_RefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
