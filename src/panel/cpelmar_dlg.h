@@ -3,6 +3,7 @@
 // panel/ the readout, echo, actions and field editing; app/ start-up, connect and timer.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "device/device_state.h"
@@ -75,6 +76,8 @@ public:
     const IconImage* m_hIcon;
     std::string m_strTitle;
     char m_szEditText[64] = {};
+    // The five clock texts (hour, minute, day, month, year) when clock editing began.
+    std::array<std::string, 5> m_strClockAtEdit;
 
 protected:
     PanelWindow& m_window;

@@ -12,7 +12,36 @@ namespace pelmar {
 namespace {
 
 const std::vector<MessageMapEntry>& Entries() {
-    static const std::vector<MessageMapEntry> entries = {};
+    using N = Notification;
+    using D = CPelmarDlg;
+    static const std::vector<MessageMapEntry> entries = {
+        // operator actions
+        {N::Clicked, IDOK, &D::OnBnClickedOk},
+        {N::Clicked, IDCANCEL, &D::OnBnClickedCancel},
+        {N::Clicked, IDC_RESET_DOSE, &D::OnBnClickedResetDose},
+        {N::Clicked, IDC_WRITE_LOG, &D::OnBnClickedWriteLog},
+        {N::Clicked, IDC_CLEAR_LOG, &D::OnBnClickedClearLog},
+        {N::Clicked, IDC_SET_CLOCK, &D::OnBnClickedSetClock},
+        {N::SelChange, IDC_MODE, &D::OnCbnSelchangeMode},
+        {N::SelChange, IDC_LOG_INTERVAL, &D::OnCbnSelchangeLogInterval},
+        {N::SelChange, IDC_VOICE, &D::OnCbnSelchangeVoice},
+        {N::Clicked, IDC_CLICKS, &D::OnBnClickedClicks},
+        {N::Clicked, IDC_BACKLIGHT, &D::OnBnClickedBacklight},
+        {N::Clicked, IDC_SUBTRACT_BG, &D::OnBnClickedSubtractBg},
+        // field editing
+        {N::SetFocus, IDC_HOUR, &D::OnEnSetfocusClock},
+        {N::KillFocus, IDC_HOUR, &D::OnEnKillfocusClock},
+        {N::SetFocus, IDC_MINUTE, &D::OnEnSetfocusClock},
+        {N::KillFocus, IDC_MINUTE, &D::OnEnKillfocusClock},
+        {N::SetFocus, IDC_DAY, &D::OnEnSetfocusClock},
+        {N::KillFocus, IDC_DAY, &D::OnEnKillfocusClock},
+        {N::SetFocus, IDC_MONTH, &D::OnEnSetfocusClock},
+        {N::KillFocus, IDC_MONTH, &D::OnEnKillfocusClock},
+        {N::SetFocus, IDC_YEAR, &D::OnEnSetfocusClock},
+        {N::KillFocus, IDC_YEAR, &D::OnEnKillfocusClock},
+        {N::SetFocus, IDC_THRESHOLD, &D::OnEnSetfocusThreshold},
+        {N::KillFocus, IDC_THRESHOLD, &D::OnEnKillfocusThreshold},
+    };
     return entries;
 }
 

@@ -1,14 +1,18 @@
 // Command texts: every command of the vocabulary, under the C locale and a decimal-comma one.
 #include "device/commands.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "device/modes.h"
+#include "link/command_block.h"
+#include "link/drive_channel.h"
 
 namespace pelmar {
 namespace {
@@ -75,6 +79,23 @@ TEST(CommandText, EveryCommandUnderADecimalCommaLocale) {
     EXPECT_STREQ(probe, "2,500000") << "the locale should use a decimal comma";
     ExpectEveryCommand("ru_RU.UTF-8");
     std::setlocale(LC_ALL, "C");
+}
+
+// Each command as the meter's disk receives it: header, text, "\r", zero bytes to 512. The
+// date and time commands carry a "\r" of their own and so end in two.
+TEST(CommandBlock, EveryCommandFillsOneBlock) {
+    for (const auto& c : EveryCommand()) {
+        unsigned char block[kBlockSize];
+        std::fill(std::begin(block), std::end(block), 0xAA);
+        ComposeCommandBlock(block, c.text.c_str());
+        std::string expected = std::string("COMMANDLINE:") + c.expected + "\r";
+        expected.resize(kBlockSize, '\0');
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), kBlockSize), expected)
+            << c.what;
+    }
+    unsigned char block[kBlockSize];
+    ComposeCommandBlock(block, cmd::Date(24, 5, 17).c_str());
+    EXPECT_STREQ(reinterpret_cast<const char*>(block), "COMMANDLINE:u24,05,17\r\r");
 }
 
 TEST(CommandText, ThresholdCommandFollowsTheMode) {

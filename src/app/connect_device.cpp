@@ -1,0 +1,58 @@
+// Dialog initialisation and the connect sequence: fonts, scan, link on, title, the kind's
+// disabled controls, the first refresh and the refresh timer.
+#include "app/kind_controls.h"
+#include "app/window_title.h"
+#include "panel/control_ids.h"
+#include "panel/cpelmar_dlg.h"
+#include "panel/texts.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr int kBold = 700;
+constexpr int kRefreshPeriodMs = 1000;
+
+}  // namespace
+
+int CPelmarDlg::OnInitDialog() {
+    if (m_hIcon != nullptr) {
+        m_window.SetIcon(*m_hIcon, true);
+        m_window.SetIcon(*m_hIcon, false);
+    }
+    ConnectDevice();
+    if (m_bLinkDown != 0) {
+        m_window.MessageBox(text::kNotFound);
+        m_window.EndDialog(kResultCancel);
+    }
+    return 1;
+}
+
+void CPelmarDlg::ConnectDevice() {
+    // Pixel heights of the character cell: these do not follow the dialog font.
+    m_fontSmall = FontSpec{"Tahoma", 32, kBold};
+    m_fontLarge = FontSpec{"Tahoma", 86, kBold};
+    m_window.SetFont(IDC_VALUE, m_fontLarge);
+    m_window.SetFont(IDC_AUX, m_fontSmall);
+    m_window.SetFont(IDC_VALUE_UNIT, m_fontSmall);
+    m_window.SetRange(IDC_PROGRESS, 0, 100);
+    m_window.SetPos(IDC_PROGRESS, 0);
+
+    ScanDrives();
+    if (m_bLinkDown != 0) return;
+
+    SendCommand("l1");
+    // Seeded from the scan's poll, which the meter answered before it saw "l1". A failed
+    // "l1" has already ended the dialog; the rest still runs, as the refresh is then a
+    // no-op and the not-found message follows.
+    SeedDeviceState();
+    m_strTitle = BuildWindowTitle(*this);
+    m_window.SetCaption(m_strTitle);
+    const ControlList lacking = DisabledControls(m_nKind);
+    for (std::size_t i = 0; i < lacking.count; ++i) m_window.Enable(lacking.ids[i], false);
+    RefreshPanel();
+    // Only after the first refresh, so no tick can find the panel unfilled.
+    m_window.SetTimer(ID_REFRESH_TIMER, kRefreshPeriodMs);
+}
+
+}  // namespace pelmar

@@ -1,0 +1,20 @@
+// The application object: one panel, run modally, and the program ends with it.
+#include "app/cpelmar_app.h"
+
+#include "app/sound_player.h"
+
+namespace pelmar {
+
+CPelmarApp::CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives,
+                       SoundPlayer& sound)
+    : m_window(window), m_host(host), m_drives(drives), m_sound(sound) {}
+
+int CPelmarApp::InitInstance() {
+    // No profile root is registered: there is no registry on Linux, and the panel never
+    // stored anything under it anyway.
+    CPelmarDlg dialog(m_window, m_drives, m_sound);
+    m_host.DoModal(dialog);  // how the panel ended changes nothing here
+    return 0;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,116 @@
+// The operator's buttons, lists and check boxes: each sends its command or writes a wanted
+// value for the reconciliation, then shows the meter's answer at once.
+#include <string>
+
+#include "device/commands.h"
+#include "panel/control_ids.h"
+#include "panel/cpelmar_dlg.h"
+#include "panel/mode_list.h"
+#include "panel/texts.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr int kClicksBit = 0x80;    // bit 7 of the sound byte
+constexpr int kBelowClicks = 0x7F;  // bits 0-6; nothing above bit 7 survives
+constexpr int kVoiceItemCount = 4;
+constexpr int kLogIntervalItemCount = 5;
+
+bool InList(int index, int count) {
+    return index >= 0 && index < count;
+}
+
+}  // namespace
+
+void CPelmarDlg::OnBnClickedOk() {
+    ApplySettings();
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedCancel() {
+    if (m_bLinkDown == 0) {
+        SendCommand(cmd::ExitFirst().c_str());
+        SendCommand(cmd::LinkOff().c_str());
+        SendCommand(cmd::ExitLast().c_str());
+    }
+    // Releasing the block also leaves the link down: whatever still runs before the window
+    // closes (a tick, a queued click) finds nothing to send through.
+    ReleaseIoBlock();
+    m_window.EndDialog(kResultOk);
+}
+
+void CPelmarDlg::OnBnClickedResetDose() {
+    if (m_window.AskYesNo(text::kAskResetDose)) SendCommand(cmd::ResetDose().c_str());
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedWriteLog() {
+    SendCommand(cmd::WriteLog().c_str());
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedClearLog() {
+    if (m_window.AskYesNo(text::kAskClearLog)) SendCommand(cmd::ClearLog().c_str());
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedSetClock() {
+    // One reading for both commands, so date and time agree even across midnight.
+    const LocalTime now = m_clock.Now();
+    SendCommand(cmd::Date(now.year - 2000, now.month, now.day).c_str());
+    SendCommand(cmd::Time(now.hour, now.minute, now.second).c_str());
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnCbnSelchangeMode() {
+    m_nModeWanted = ModeOfListIndex(m_window.SelectedItem(IDC_MODE));
+    ApplySettings();
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnCbnSelchangeLogInterval() {
+    // A list without a selection (-1) must not become the interval "R4294967295".
+    const int index = m_window.SelectedItem(IDC_LOG_INTERVAL);
+    if (InList(index, kLogIntervalItemCount)) m_nLogIntervalWanted = index;
+    ApplySettings();
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnCbnSelchangeVoice() {
+    const int index = m_window.SelectedItem(IDC_VOICE);
+    if (InList(index, kVoiceItemCount)) m_nSoundWanted = (m_nSoundWanted & kClicksBit) | index;
+    ApplySettings();
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedClicks() {
+    m_nSoundWanted &= kBelowClicks;
+    if (m_window.IsChecked(IDC_CLICKS)) m_nSoundWanted |= kClicksBit;
+    ApplySettings();
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedBacklight() {
+    m_nBacklightWanted = m_window.IsChecked(IDC_BACKLIGHT) ? 1 : 0;
+    ApplySettings();
+    RefreshPanel();
+}
+
+void CPelmarDlg::OnBnClickedSubtractBg() {
+    // The click has already toggled the box; the refresh then sets it from the meter.
+    const std::string command =
+        m_window.IsChecked(IDC_SUBTRACT_BG) ? cmd::Background(m_dCountRate) : cmd::BackgroundZero();
+    SendCommand(command.c_str());
+    ApplySettings();
+    RefreshPanel();
+}
+
+// The window manager draws a minimised window from the icon set at start; nothing to paint.
+void CPelmarDlg::OnPaint() {}
+
+const IconImage& CPelmarDlg::OnQueryDragIcon() {
+    return *m_hIcon;
+}
+
+}  // namespace pelmar

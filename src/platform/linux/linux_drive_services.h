@@ -1,0 +1,59 @@
+// The drive services on Linux: the letters "D" to "Z" over folders and mounts, and uncached
+// single-block transfers on the files at a drive's top.
+#pragma once
+
+#include <bitset>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "link/drive_services.h"
+#include "platform/linux/drive_table.h"
+#include "platform/linux/uncached_file.h"
+
+namespace pelmar {
+
+class LinuxDriveServices final : public DriveServices {
+public:
+    // `systemRoot` is where proc/self/mountinfo and sys/ are read ("/" on a live system, a
+    // fixture tree in tests); `environment` supplies the PELMAR_DRIVE_<LETTER> bindings.
+    // The letter table is built at the first query that needs it and then kept for the
+    // object's life, so a drive's letter never moves under a connected meter and a poll
+    // reads no mount table.
+    explicit LinuxDriveServices(std::filesystem::path systemRoot = "/",
+                                EnvironmentLookup environment = ProcessEnvironment());
+
+    DriveKind KindOfDrive(const char* root) override;
+    FileHandle OpenForRead(const char* path) override;
+    FileHandle OpenForWrite(const char* path) override;
+    // The open already did the fstat that proves the file regular and its size readable;
+    // this answers from it instead of asking the kernel a second time.
+    bool QuerySize(FileHandle file) override;
+    long ReadBlock(FileHandle file, void* block, std::size_t size) override;
+    long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
+    void Close(FileHandle file) override;
+
+    // The drive at a letter; NoRoot for a letter outside "D" to "Z".
+    Drive DriveAt(char letter);
+
+private:
+    struct OpenFile {
+        UncachedFile file;
+        int driveIndex;
+    };
+
+    const DriveTable& Table();
+    FileHandle Open(const char* path, TransferDirection direction);
+    OpenFile* Find(FileHandle handle);
+    void NoteDirectRefusal(const OpenFile& open);
+
+    std::filesystem::path m_systemRoot;
+    EnvironmentLookup m_environment;
+    std::optional<DriveTable> m_table;
+    // Drives whose file system refused O_DIRECT once: later opens go straight to the synced
+    // open instead of paying a failing open on every transfer.
+    std::bitset<kDriveLetterCount> m_directRefused;
+    std::vector<OpenFile> m_open;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,98 @@
+// Uncached single-block transfers: O_DIRECT where the file system takes it, otherwise a
+// synced open whose cache is dropped around each transfer.
+#include "platform/linux/uncached_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pelmar {
+namespace {
+
+template <typename Call>
+auto RetryOnSignal(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+int OpenFlags(TransferDirection direction) {
+    // O_NONBLOCK keeps a FIFO planted on the disk from stalling the open; it means nothing
+    // for the regular file that is all we keep. O_NOFOLLOW refuses a link in the file's place.
+    const int common = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    return direction == TransferDirection::Read ? O_RDONLY | common : O_WRONLY | O_CREAT | common;
+}
+
+int OpenPath(const std::string& path, int flags) {
+    return RetryOnSignal([&] { return ::open(path.c_str(), flags, 0644); });
+}
+
+}  // namespace
+
+UncachedFile UncachedFile::Open(const std::string& path, TransferDirection direction,
+                                bool tryDirect) {
+    const int flags = OpenFlags(direction);
+    UncachedFile file;
+    if (tryDirect) {
+        int fd = OpenPath(path, flags | O_DIRECT);
+        if (fd < 0 && errno != EINVAL) return {};
+        file.m_fd.Reset(fd);
+        file.m_direct = fd >= 0;
+    }
+    if (!file.IsOpen()) {
+        int fd = OpenPath(path, flags | O_SYNC);
+        if (fd < 0) return {};
+        file.m_fd.Reset(fd);
+        // Only now is it clear that O_DIRECT, and not the name, was what the first try
+        // refused (vfat also answers EINVAL for a name it cannot hold).
+        file.m_directRefused = tryDirect;
+    }
+    struct stat status {};
+    if (::fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    return file;
+}
+
+long UncachedFile::ReadStart(void* block, std::size_t size) {
+    if (!m_direct) DropCache();
+    ssize_t moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
+    if (moved < 0 && errno == EINVAL && m_direct && LeaveDirect()) {
+        DropCache();
+        moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
+    }
+    return moved;
+}
+
+long UncachedFile::WriteStart(const void* block, std::size_t size) {
+    ssize_t moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
+    if (moved < 0 && errno == EINVAL && m_direct && LeaveDirect()) {
+        moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
+    }
+    if (moved >= 0 && !m_direct) {
+        // The block is not on the meter until it is synced; a file that left O_DIRECT has no
+        // O_SYNC either (fcntl cannot set it), so the sync is what makes the write reach it.
+        if (RetryOnSignal([&] { return ::fdatasync(Fd()); }) != 0) return -1;
+        DropCache();
+    }
+    return moved;
+}
+
+// Some devices and file systems take the O_DIRECT open but refuse the transfer itself (a
+// disk with 4096-byte logical sectors refuses a 512-byte block): the flag is cleared on the
+// open file, which fcntl allows for O_DIRECT, and the block moves synced instead.
+bool UncachedFile::LeaveDirect() {
+    int flags = ::fcntl(Fd(), F_GETFL);
+    if (flags < 0 || ::fcntl(Fd(), F_SETFL, flags & ~O_DIRECT) != 0) return false;
+    m_direct = false;
+    m_directRefused = true;
+    return true;
+}
+
+void UncachedFile::DropCache() {
+    ::posix_fadvise(Fd(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+}  // namespace pelmar

@@ -1,0 +1,42 @@
+// A file on a meter's disk opened for single-block transfers at offset 0 that bypass the
+// page cache, so every write reaches the meter and every read comes from it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/linux/unique_fd.h"
+
+namespace pelmar {
+
+enum class TransferDirection { Read, Write };
+
+class UncachedFile {
+public:
+    // Opens `path` as a regular file or not at all: a final symlink, a FIFO, a directory or a
+    // device fails, and the open never blocks. Reading needs an existing file; writing creates
+    // a missing one (mode 0644) and truncates nothing. `tryDirect` false skips O_DIRECT on a
+    // file system already known to refuse it.
+    static UncachedFile Open(const std::string& path, TransferDirection direction, bool tryDirect);
+
+    bool IsOpen() const { return m_fd.IsOpen(); }
+    int Fd() const { return m_fd.Get(); }
+
+    // Whether the file system refused O_DIRECT for this file, at the open or at a transfer;
+    // the file then moves its block synced, with the cache dropped around it.
+    bool DirectRefused() const { return m_directRefused; }
+
+    // One pread/pwrite of `size` bytes at offset 0: the count moved, or -1.
+    long ReadStart(void* block, std::size_t size);
+    long WriteStart(const void* block, std::size_t size);
+
+private:
+    bool LeaveDirect();
+    void DropCache();
+
+    UniqueFd m_fd;
+    bool m_direct = false;
+    bool m_directRefused = false;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,332 @@
+// Dialog initialisation and the connect sequence over fake drives and the panel model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model_host.h"
+#include "panel/control_ids.h"
+#include "panel/cpelmar_dlg.h"
+#include "panel/testing/panel_model.h"
+#include "panel/texts.h"
+#include "recording_sound.h"
+#include "support/fake_drives.h"
+#include "support/status_record_text.h"
+
+namespace pelmar {
+namespace {
+
+// A meter of the given kind that is free to be taken unless it says otherwise.
+std::string Meter(int kind = 3, int pcLink = 0) {
+    return StatusRecord::Full()
+        .Set('y', std::to_string(kind))
+        .Set('M', "1234")
+        .Set('v', "9,12,22")
+        .Set('Y', "2.05")
+        .Set('l', std::to_string(pcLink))
+        .Text();
+}
+
+struct Rig {
+    Rig() { window.Attach(dlg); }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const ShownBox& box : window.Boxes()) texts.push_back(box.text);
+        return texts;
+    }
+    // Command texts written to every letter, "E:l1" style, in letter order.
+    std::vector<std::string> AllCommands() const {
+        std::vector<std::string> all;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            for (const std::string& c : drives.CommandsWritten(letter)) {
+                all.push_back(std::string(1, letter) + ":" + c);
+            }
+        }
+        return all;
+    }
+    bool Touched(char letter) const {
+        for (const DriveCall& call : drives.Calls()) {
+            if (!call.target.empty() && call.target[0] == letter) return true;
+        }
+        return false;
+    }
+
+    FakeDrives drives;
+    PanelModel window;
+    RecordingSound sound;
+    CPelmarDlg dlg{window, drives, sound};
+};
+
+const std::vector<std::string> kNotFoundOnly{text::kNotFound};
+
+// --- no meter to take
+
+struct NoMeterCase {
+    const char* name;
+    void (*setUp)(FakeDrives&);
+    std::vector<std::string> commands;  // what reached a meter all the same
+};
+
+class NoMeter : public ::testing::TestWithParam<NoMeterCase> {};
+
+TEST_P(NoMeter, SaysNotFoundAndEndsWithCancel) {
+    Rig rig;
+    GetParam().setUp(rig.drives);
+    EXPECT_EQ(rig.dlg.OnInitDialog(), 1);
+
+    EXPECT_EQ(rig.BoxTexts(), kNotFoundOnly);
+    ASSERT_TRUE(rig.window.Ended());
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_EQ(rig.AllCommands(), GetParam().commands);
+    EXPECT_EQ(rig.window.Count(Op::SetCaption), 0u);
+    EXPECT_EQ(rig.window.Count(Op::Enable), 0u);
+    EXPECT_EQ(rig.window.Count(Op::SetTimer), 0u);
+    EXPECT_EQ(rig.window.Count(Op::SetText), 0u) << "no refresh";
+    EXPECT_EQ(rig.dlg.m_bLinkDown, 1);
+    // The measurement fonts and the bar's range are set before the scan, meter or not.
+    EXPECT_EQ(rig.window.Count(Op::SetFont), 3u);
+    EXPECT_EQ(rig.window.Count(Op::SetRange, IDC_PROGRESS), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connect, NoMeter,
+    ::testing::Values(NoMeterCase{"NoDrivesAtAll", [](FakeDrives&) {}, {}},
+                      NoMeterCase{"RemovableDriveWithoutDataFile",
+                                  [](FakeDrives& d) { d.AddDrive('E', DriveKind::Removable); },
+                                  {}},
+                      NoMeterCase{"MeterOnFixedAndRemoteDrives",
+                                  [](FakeDrives& d) {
+                                      d.AddDrive('D', DriveKind::Fixed);
+                                      d.SetFile('D', "DATA.TXT", Meter());
+                                      d.AddDrive('F', DriveKind::Remote);
+                                      d.SetFile('F', "DATA.TXT", Meter());
+                                      d.AddDrive('G', DriveKind::Optical);
+                                      d.SetFile('G', "DATA.TXT", Meter());
+                                  },
+                                  {}},
+                      NoMeterCase{"OnlyMeterIsBusy",
+                                  [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); },
+                                  {"E:2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- a meter is taken
+
+TEST(Connect, TakesTheFirstFreeMeterInLetterOrderAndLeavesTheLaterOnesAlone) {
+    Rig rig;
+    rig.drives.AddMeter('E', Meter(3, 1));
+    rig.drives.AddMeter('G', Meter(5, 0));
+    rig.drives.AddMeter('K', Meter(6, 0));
+    rig.dlg.OnInitDialog();
+
+    EXPECT_TRUE(rig.BoxTexts().empty());
+    EXPECT_FALSE(rig.window.Ended());
+    EXPECT_EQ(rig.dlg.m_bLinkDown, 0);
+    // The busy meter was polled once; the taken one got its link switched on between the
+    // scan's poll and the first refresh.
+    EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"E:2", "G:2", "G:l1", "G:2"}));
+    for (char letter = 'H'; letter <= 'Z'; ++letter) EXPECT_FALSE(rig.Touched(letter)) << letter;
+    EXPECT_EQ(rig.window.Caption().rfind("KVELTA-5 ", 0), 0u) << rig.window.Caption();
+}
+
+TEST(Connect, RunsItsStepsInOrderAndStartsTheTimerLast) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(5));
+    rig.dlg.OnInitDialog();
+
+    const std::vector<LoggedOp>& log = rig.window.Log();
+    ASSERT_GE(log.size(), 10u);
+    // Icons big then small, the fonts large, small, small, the bar's range then position.
+    const std::vector<std::pair<Op, int>> opening{
+        {Op::SetIcon, kWindowId},   {Op::SetIcon, kWindowId},      {Op::SetFont, IDC_VALUE},
+        {Op::SetFont, IDC_AUX},     {Op::SetFont, IDC_VALUE_UNIT}, {Op::SetRange, IDC_PROGRESS},
+        {Op::SetPos, IDC_PROGRESS},
+    };
+    for (std::size_t i = 0; i < opening.size(); ++i) {
+        EXPECT_EQ(log[i].op, opening[i].first) << "op " << i;
+        if (opening[i].second != kWindowId) {
+            EXPECT_EQ(log[i].id, opening[i].second) << "op " << i;
+        }
+    }
+    EXPECT_EQ(rig.window.Icon(true), rig.dlg.m_hIcon);
+    EXPECT_EQ(rig.window.Icon(false), rig.dlg.m_hIcon);
+    EXPECT_EQ(log[5].value, 0);  // range low; the model keeps the high end
+    EXPECT_EQ(rig.window.Control(IDC_PROGRESS).rangeHigh, 100);
+
+    const FontSpec& large = rig.window.Control(IDC_VALUE).font.value();
+    const FontSpec& small = rig.window.Control(IDC_AUX).font.value();
+    EXPECT_EQ(large.face, "Tahoma");
+    EXPECT_EQ(large.pixelHeight, 86);
+    EXPECT_EQ(large.weight, 700);
+    EXPECT_EQ(small.face, "Tahoma");
+    EXPECT_EQ(small.pixelHeight, 32);
+    EXPECT_EQ(small.weight, 700);
+    EXPECT_EQ(rig.window.Control(IDC_VALUE_UNIT).font->pixelHeight, 32);
+
+    // Caption, then the kind's controls disabled, then the refresh's writes, then the timer.
+    std::size_t caption = log.size(), disable = log.size(), firstText = log.size();
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log[i].op == Op::SetCaption && caption == log.size()) caption = i;
+        if (log[i].op == Op::Enable && disable == log.size()) disable = i;
+        if (log[i].op == Op::SetText && firstText == log.size()) firstText = i;
+    }
+    EXPECT_LT(caption, disable);
+    EXPECT_LT(disable, firstText);
+    EXPECT_EQ(log.back().op, Op::SetTimer);
+    EXPECT_EQ(log.back().id, ID_REFRESH_TIMER);
+    EXPECT_EQ(rig.window.TimerPeriod(ID_REFRESH_TIMER), 1000);
+    EXPECT_EQ(rig.window.Count(Op::SetTimer), 1u);
+}
+
+TEST(Connect, SeedsWantedValuesFromTheScanPollBeforeTheLinkWasSwitchedOn) {
+    Rig rig;
+    rig.drives.AddMeter('D', StatusRecord::Full().Set('S', "1").Set('O', "131").Text());
+    // The meter changes its mode as soon as it hears "l1"; the seed must not see that.
+    rig.drives.OnCommand('D', [&](const std::string& command) {
+        if (command == "l1") {
+            rig.drives.SetStatus('D', StatusRecord::Full().Set('S', "4").Set('l', "1").Text());
+        }
+    });
+    rig.dlg.OnInitDialog();
+
+    EXPECT_EQ(rig.dlg.m_nModeWanted, 1);
+    EXPECT_EQ(rig.dlg.m_nSoundWanted, 131);
+    EXPECT_EQ(rig.dlg.m_nMode, 4);  // the first refresh read the meter's answer
+    EXPECT_EQ(rig.dlg.m_nTick, 0);
+}
+
+TEST(Connect, TitleShowsTheIdentityAndIsBuiltOnce) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(3));
+    rig.dlg.OnInitDialog();
+    const std::string expected = "KVELTA-3 Номер 1234 Изготовлен  22/12/09 Версия ПО 2.05";
+    EXPECT_EQ(rig.window.Caption(), expected);
+    EXPECT_EQ(rig.dlg.m_strTitle, expected);
+
+    rig.drives.SetStatus('D', StatusRecord::Full().Set('y', "6").Set('M', "77").Text());
+    rig.dlg.OnTimer(ID_REFRESH_TIMER);
+    EXPECT_EQ(rig.dlg.m_nSerial, 77);
+    EXPECT_EQ(rig.window.Caption(), expected);
+    EXPECT_EQ(rig.window.Count(Op::SetCaption), 1u);
+}
+
+// --- what each kind lacks, and where the focus lands
+
+struct KindCase {
+    int kind;
+    std::vector<int> disabled;  // in the order they are disabled
+    int focus;
+};
+
+class KindControls : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(KindControls, DisablesWhatTheKindLacksAndFocusesTheFirstUsableControl) {
+    FakeDrives drives;
+    drives.AddMeter('D', Meter(GetParam().kind));
+    PanelModel window;
+    RecordingSound sound;
+    ModelHost host(window);
+    CPelmarApp app(window, host, drives, sound);
+    std::vector<int> disabledOrder;
+    int focus = 0;
+    host.loop = [&](CPelmarDlg&) {
+        for (const LoggedOp& op : window.Log()) {
+            if (op.op == Op::Enable && op.value == 0) disabledOrder.push_back(op.id);
+        }
+        focus = window.Focused();
+    };
+    EXPECT_EQ(app.InitInstance(), 0);
+
+    EXPECT_EQ(disabledOrder, GetParam().disabled);
+    EXPECT_EQ(focus, GetParam().focus);
+}
+
+const std::vector<int> kKind1And7{IDC_VOICE,     IDC_LOG_INTERVAL, IDC_CLICKS,    IDC_BACKLIGHT,
+                                  IDC_WRITE_LOG, IDC_CLEAR_LOG,    IDC_LOG_COUNT, IDC_HOUR,
+                                  IDC_MINUTE,    IDC_DAY,          IDC_MONTH,     IDC_YEAR};
+
+INSTANTIATE_TEST_SUITE_P(
+    Connect, KindControls,
+    ::testing::Values(KindCase{0, {}, IDC_WRITE_LOG}, KindCase{1, kKind1And7, IDC_MODE},
+                      KindCase{2, {}, IDC_WRITE_LOG}, KindCase{4, {}, IDC_WRITE_LOG},
+                      KindCase{5, {IDC_BACKLIGHT}, IDC_WRITE_LOG},
+                      KindCase{6,
+                               {IDC_LOG_INTERVAL, IDC_WRITE_LOG, IDC_BACKLIGHT, IDC_SUBTRACT_BG},
+                               IDC_CLEAR_LOG},
+                      KindCase{7, kKind1And7, IDC_MODE}, KindCase{9, {}, IDC_WRITE_LOG},
+                      KindCase{-1, {}, IDC_WRITE_LOG}),
+    [](const auto& info) {
+        const int kind = info.param.kind;
+        return kind < 0 ? "KindMinus" + std::to_string(-kind) : "Kind" + std::to_string(kind);
+    });
+
+TEST(Connect, KindOneKeepsTheClockButtonAndSeparatorsEnabled) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(1));
+    rig.dlg.OnInitDialog();
+    for (int id : {IDC_SET_CLOCK, IDC_TIME_SEP, IDC_DATE_SEP1, IDC_DATE_SEP2, IDC_MODE,
+                   IDC_THRESHOLD, IDCANCEL}) {
+        EXPECT_TRUE(rig.window.Enabled(id)) << id;
+    }
+    EXPECT_FALSE(rig.window.Enabled(IDC_HOUR));
+}
+
+// --- failures during the connect
+
+TEST(Connect, FailedLinkSwitchShowsBothMessagesInOrder) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(3));
+    // The scan's poll writes "2"; the next open of the command file is the one for "l1".
+    rig.drives.Fail('D', DriveOp::OpenForWrite).After(1);
+    rig.dlg.OnInitDialog();
+
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost, text::kNotFound}));
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
+    // The rest of the sequence ran on a dead link: the title and the kind's controls are
+    // set, the refresh polled nothing.
+    EXPECT_EQ(rig.window.Count(Op::SetCaption), 1u);
+    EXPECT_EQ(rig.window.Count(Op::SetTimer), 1u);
+    EXPECT_EQ(rig.dlg.m_bLinkDown, 1);
+}
+
+TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(3));
+    rig.drives.AddMeter('E', Meter(3));
+    // The probe opens the data file once; the poll's read is the second open.
+    rig.drives.Fail('D', DriveOp::OpenForRead).After(1);
+    rig.dlg.OnInitDialog();
+
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost, text::kNotFound}));
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_FALSE(rig.Touched('E'));
+    EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
+    EXPECT_EQ(rig.window.Count(Op::SetCaption), 0u);
+    EXPECT_EQ(rig.window.Count(Op::SetTimer), 0u);
+}
+
+// --- the application object
+
+TEST(Application, RunsOnePanelAndReturnsZeroHoweverItEnds) {
+    for (bool meter : {false, true}) {
+        FakeDrives drives;
+        if (meter) drives.AddMeter('D', Meter(3));
+        PanelModel window;
+        RecordingSound sound;
+        ModelHost host(window);
+        bool loopRan = false;
+        host.loop = [&](CPelmarDlg&) { loopRan = true; };
+        CPelmarApp app(window, host, drives, sound);
+
+        EXPECT_EQ(app.InitInstance(), 0) << meter;
+        EXPECT_EQ(host.runs, 1) << meter;
+        EXPECT_EQ(host.initResult, 1) << meter;
+        // Without a meter the panel ends during initialisation and is never shown.
+        EXPECT_EQ(loopRan, meter);
+        EXPECT_EQ(window.Ended(), !meter);
+    }
+}
+
+}  // namespace
+}  // namespace pelmar

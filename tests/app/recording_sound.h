@@ -1,0 +1,23 @@
+// A SoundPlayer that only remembers what it was asked to play.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "app/sound_player.h"
+
+namespace pelmar {
+
+class RecordingSound : public SoundPlayer {
+public:
+    struct Played {
+        const unsigned char* data;
+        std::size_t size;
+    };
+    void PlayWave(const unsigned char* data, std::size_t size) override {
+        played.push_back({data, size});
+    }
+    std::vector<Played> played;
+};
+
+}  // namespace pelmar

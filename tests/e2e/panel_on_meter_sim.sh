@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# End to end: the real panel against the meter stand-in mounted in a temporary folder. Checks
+# from the stand-in's command log that the panel probes, switches the link on and then polls
+# about once a second, and that its window title shows the stand-in's identity.
+# Usage: panel_on_meter_sim.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
+set -uo pipefail
+
+pelmar=$1
+sim=$2
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; [ -f "$log" ] && sed 's/^/  log: /' "$log"; exit 1; }
+
+[ -e /dev/fuse ] || skip "no /dev/fuse"
+command -v fusermount3 >/dev/null || skip "fusermount3 is not installed"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-e2e.XXXXXX")
+mnt=$work/meter
+log=$work/commands.log
+title=$work/title.txt
+mkdir "$mnt"
+sim_pid=
+panel_pid=
+cleanup() {
+    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null
+        wait "$sim_pid" 2>/dev/null
+    fi
+    mountpoint -q "$mnt" && fusermount3 -u "$mnt"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An identity unlike the stand-in's defaults, so the title cannot match by accident.
+"$sim" "$mnt" --log "$log" --kind 6 --serial 4321 --made 21-03-09 --firmware 3.1a \
+    >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do
+    mountpoint -q "$mnt" && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        wait "$sim_pid"
+        status=$?
+        sim_pid=
+        [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$work/sim.out")"
+        fail "meter-sim exited with $status: $(cat "$work/sim.out")"
+    fi
+    sleep 0.1
+done
+mountpoint -q "$mnt" || fail "meter-sim did not mount $mnt"
+
+# Letter D is bound to our stand-in, so another mount on this machine cannot be taken first.
+QT_QPA_PLATFORM=offscreen PELMAR_DRIVE_D="$mnt" PELMAR_TRACE_TITLE="$title" \
+    "$pelmar" >"$work/panel.out" 2>&1 &
+panel_pid=$!
+for _ in $(seq 100); do
+    [ -s "$title" ] && break
+    kill -0 "$panel_pid" 2>/dev/null || fail "pelmar ended early: $(cat "$work/panel.out")"
+    sleep 0.1
+done
+[ -s "$title" ] || fail "pelmar wrote no title"
+
+# Long enough for four ticks after the first refresh.
+sleep 4.5
+kill -TERM "$panel_pid"
+for _ in $(seq 50); do
+    kill -0 "$panel_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$panel_pid" 2>/dev/null && fail "pelmar did not end on SIGTERM"
+wait "$panel_pid" 2>/dev/null
+panel_pid=
+
+expected="KVELTA-6 Номер 4321 Изготовлен  09/03/21 Версия ПО 3.1a"
+actual=$(cat "$title")
+[ "$actual" = "$expected" ] || fail "title is '$actual', expected '$expected'"
+
+# Lines read: SECONDS VERDICT "COMMAND" [(reason)].
+mapfile -t times < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\1/p' "$log")
+mapfile -t commands < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\2/p' "$log")
+[ "${#commands[@]}" -ge 3 ] || fail "only ${#commands[@]} commands reached the meter"
+[ "${commands[0]}" = "2" ] || fail "first command is '${commands[0]}', expected the probe poll 2"
+[ "${commands[1]}" = "l1" ] || fail "second command is '${commands[1]}', expected l1"
+
+# After "l1": the first refresh's poll, then one poll per tick until the panel ended
+# (whatever the panel sends on its way out comes after the last poll and is not looked at).
+polls=()
+for ((i = 2; i < ${#commands[@]}; ++i)); do
+    [ "${commands[i]}" = "2" ] || break
+    polls+=("${times[i]}")
+done
+[ "${#polls[@]}" -ge 4 ] || fail "${#polls[@]} polls after l1 in 4.5 s, expected at least 4"
+for ((i = 1; i < ${#polls[@]}; ++i)); do
+    awk -v a="${polls[i - 1]}" -v b="${polls[i]}" 'BEGIN { d = b - a; exit !(d > 0.5 && d < 2.0) }' ||
+        fail "polls at ${polls[i - 1]} and ${polls[i]} s are not about a second apart"
+done
+echo "ok: ${#polls[@]} polls after l1, title '$actual'"

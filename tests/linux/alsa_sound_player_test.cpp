@@ -1,0 +1,112 @@
+// Playback through ALSA, captured by a configuration whose default device is a file.
+#include "platform/linux/alsa_sound_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "temp_folder.h"
+#include "wave_builder.h"
+
+namespace pelmar {
+namespace {
+
+using testing::Bytes;
+using testing::Chunk;
+using testing::FmtChunk;
+using testing::ReadWholeFile;
+using testing::Riff;
+using testing::TempFolder;
+using testing::WaveFormat;
+namespace fs = std::filesystem;
+
+// Points ALSA at a configuration of the test's own for as long as the test runs.
+class AlsaConfiguration {
+public:
+    explicit AlsaConfiguration(const std::string& text) {
+        testing::WriteWholeFile(m_folder / "asound.conf", text);
+        const char* old = std::getenv("ALSA_CONFIG_PATH");
+        if (old != nullptr) m_old = old;
+        ::setenv("ALSA_CONFIG_PATH", (m_folder / "asound.conf").c_str(), 1);
+    }
+    ~AlsaConfiguration() {
+        if (m_old) {
+            ::setenv("ALSA_CONFIG_PATH", m_old->c_str(), 1);
+        } else {
+            ::unsetenv("ALSA_CONFIG_PATH");
+        }
+    }
+    fs::path operator/(const std::string& name) const { return m_folder / name; }
+
+private:
+    TempFolder m_folder;
+    std::optional<std::string> m_old;
+};
+
+std::string FileCapture(const fs::path& out) {
+    return "pcm.!default {\n"
+           "  type file\n"
+           "  slave.pcm { type null }\n"
+           "  file \"" +
+           out.string() +
+           "\"\n"
+           "  format \"raw\"\n"
+           "}\n";
+}
+
+Bytes Ramp(std::size_t count) {
+    Bytes samples(count);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<unsigned char>(i * 7 + 3);
+    return samples;
+}
+
+TEST(AlsaSoundPlayer, PlaysExactlyTheSampleBytes) {
+    struct Case {
+        const char* what;
+        WaveFormat format;
+        std::size_t bytes;
+    };
+    for (const Case& c : {Case{"mono 8-bit at 8000", WaveFormat{}, 2360},
+                          Case{"stereo 16-bit at 22050", WaveFormat{1, 2, 22050, 16, 4}, 4000}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder capture;
+        AlsaConfiguration alsa(FileCapture(capture / "out.raw"));
+        const Bytes samples = Ramp(c.bytes);
+        const Bytes wave =
+            Riff({FmtChunk(c.format), Chunk("data", samples), Chunk("LIST", Bytes(48, 'i'))});
+
+        AlsaSoundPlayer().PlayWave(wave.data(), wave.size());
+
+        EXPECT_EQ(ReadWholeFile(capture / "out.raw"), std::string(samples.begin(), samples.end()));
+    }
+}
+
+TEST(AlsaSoundPlayer, WithoutAUsableDeviceReturnsSilently) {
+    const Bytes wave = Riff({FmtChunk(WaveFormat{}), Chunk("data", Ramp(800))});
+    for (const char* config : {"", "pcm.!default { type hw card 97 }\n",
+                               "pcm.!default { type nosuchplugin }\n", "pcm.!default {{{ broken"}) {
+        SCOPED_TRACE(config);
+        AlsaConfiguration alsa(config);
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        AlsaSoundPlayer().PlayWave(wave.data(), wave.size());
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST(AlsaSoundPlayer, MalformedWaveOpensNoDevice) {
+    TempFolder capture;
+    AlsaConfiguration alsa(FileCapture(capture / "out.raw"));
+    const Bytes noData = Riff({FmtChunk(WaveFormat{})});
+    const Bytes empty = Riff({FmtChunk(WaveFormat{}), Chunk("data", {})});
+    AlsaSoundPlayer player;
+    player.PlayWave(noData.data(), noData.size());
+    player.PlayWave(empty.data(), empty.size());
+    player.PlayWave(nullptr, 0);
+    EXPECT_FALSE(fs::exists(capture / "out.raw"));
+}
+
+}  // namespace
+}  // namespace pelmar

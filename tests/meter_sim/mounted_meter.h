@@ -1,0 +1,50 @@
+// Starts meter-sim on a fresh temporary folder and takes it down again, whatever happened:
+// the child is stopped and the mount removed, so no test leaves a mount behind.
+#pragma once
+
+#include <sys/types.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace metersim {
+
+class MountedMeter {
+    struct Key {};
+
+public:
+    explicit MountedMeter(Key) {}
+
+    // Mounts with the given extra options (a --log is always added). On failure returns null
+    // and says why in *whyNot; *fuseMissing tells "this machine cannot use FUSE" (skip) from
+    // "meter-sim misbehaved" (fail).
+    static std::unique_ptr<MountedMeter> Start(const std::vector<std::string>& options,
+                                               std::string* whyNot, bool* fuseMissing);
+    ~MountedMeter();
+    MountedMeter(const MountedMeter&) = delete;
+    MountedMeter& operator=(const MountedMeter&) = delete;
+
+    const std::string& MountPoint() const { return m_mountPoint; }
+    std::string Path(const char* name) const { return m_mountPoint + "/" + name; }
+    // The lines of the --log file so far.
+    std::vector<std::string> LogLines() const;
+
+    // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
+    int Stop();
+    bool IsMounted() const;
+
+private:
+    std::string m_folder;
+    std::string m_mountPoint;
+    std::string m_logPath;
+    std::string m_stderrPath;
+    pid_t m_pid = -1;
+};
+
+// The path of the meter-sim program under test.
+const char* MeterSimProgram();
+
+// Whether the mount table lists a meter stand-in at this folder.
+bool MeterMountedAt(const std::string& folder);
+
+}  // namespace metersim

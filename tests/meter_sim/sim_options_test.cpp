@@ -1,0 +1,155 @@
+// The command line: every option reaches the meter it describes, every bad value is refused
+// with a message naming the option.
+#include "sim_options.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace metersim {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) {
+    return ParseOptions(args);
+}
+
+TEST(SimOptions, DefaultsDescribeAQuietKind3Meter) {
+    const ParsedOptions parsed = Parse({"/mnt/meter"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const MeterConfig& c = parsed.options.config;
+    EXPECT_EQ(parsed.options.mountPoint, "/mnt/meter");
+    EXPECT_EQ(parsed.options.logPath, "");
+    EXPECT_EQ(c.kind, 3);
+    EXPECT_EQ(c.serial, 1234);
+    EXPECT_EQ(c.firmware, "2.05");
+    EXPECT_EQ(c.madeYear, 9);
+    EXPECT_EQ(c.madeMonth, 12);
+    EXPECT_EQ(c.madeDay, 22);
+    // About 0.12 µSv/h from the background.
+    EXPECT_NEAR(c.backgroundCps * c.gammaCoef, 0.12, 1e-9);
+    EXPECT_EQ(c.sourceCps, 0);
+}
+
+TEST(SimOptions, EveryOptionSetsItsValue) {
+    const ParsedOptions parsed = Parse({"--kind",
+                                        "4",
+                                        "--serial=98765",
+                                        "--firmware",
+                                        "3.1b",
+                                        "--made",
+                                        "21-02-28",
+                                        "--coef-alpha",
+                                        "0.25",
+                                        "--coef-beta=0.75",
+                                        "--coef-gamma",
+                                        "1.5",
+                                        "--corr-exp",
+                                        "-2.5",
+                                        "--corr-gain",
+                                        "3",
+                                        "--corr-start",
+                                        "0.5",
+                                        "--background",
+                                        "12.5",
+                                        "--source",
+                                        "40:30",
+                                        "--pc-link",
+                                        "1",
+                                        "--seed",
+                                        "4294967295",
+                                        "--mode",
+                                        "2",
+                                        "--log",
+                                        "/tmp/x.log",
+                                        "mnt"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const MeterConfig& c = parsed.options.config;
+    EXPECT_EQ(c.kind, 4);
+    EXPECT_EQ(c.serial, 98765);
+    EXPECT_EQ(c.firmware, "3.1b");
+    EXPECT_EQ(c.madeYear, 21);
+    EXPECT_EQ(c.madeMonth, 2);
+    EXPECT_EQ(c.madeDay, 28);
+    EXPECT_EQ(c.alphaCoef, 0.25);
+    EXPECT_EQ(c.betaCoef, 0.75);
+    EXPECT_EQ(c.gammaCoef, 1.5);
+    EXPECT_EQ(c.corrExp, -2.5);
+    EXPECT_EQ(c.corrGain, 3);
+    EXPECT_EQ(c.corrStart, 0.5);
+    EXPECT_EQ(c.backgroundCps, 12.5);
+    EXPECT_EQ(c.sourceCps, 40);
+    EXPECT_EQ(c.sourceAfterSeconds, 30);
+    EXPECT_EQ(c.pcLink, 1);
+    EXPECT_EQ(c.seed, 4294967295u);
+    EXPECT_EQ(c.mode, 2);
+    EXPECT_EQ(parsed.options.logPath, "/tmp/x.log");
+    EXPECT_EQ(parsed.options.mountPoint, "mnt");
+}
+
+TEST(SimOptions, RefusesBadValuesNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;  // what the message must mention
+    };
+    const Case cases[] = {
+        {{"m", "--kind", "8"}, "--kind"},
+        {{"m", "--kind", "-1"}, "--kind"},
+        {{"m", "--serial", "2147483648"}, "--serial"},
+        {{"m", "--firmware", ""}, "--firmware"},
+        {{"m", "--firmware", "2,05"}, "--firmware"},
+        {{"m", "--firmware",
+          "\xd0\x92"
+          "2"},
+         "--firmware"},
+        {{"m", "--firmware", "12345678901234567"}, "--firmware"},
+        {{"m", "--made", "23-02-29"}, "--made"},
+        {{"m", "--made", "2009-12-22"}, "--made"},
+        {{"m", "--made", "09/12/22"}, "--made"},
+        {{"m", "--coef-gamma", "abc"}, "--coef-gamma"},
+        {{"m", "--coef-gamma", "nan"}, "--coef-gamma"},
+        {{"m", "--coef-alpha", "-0.1"}, "--coef-alpha"},
+        {{"m", "--corr-exp", "1e9"}, "--corr-exp"},
+        {{"m", "--background", "0,2"}, "--background"},
+        {{"m", "--source", "40"}, "--source"},
+        {{"m", "--source", "40:"}, "--source"},
+        {{"m", "--source", "x:30"}, "--source"},
+        {{"m", "--pc-link", "256"}, "--pc-link"},
+        {{"m", "--seed", "4294967296"}, "--seed"},
+        {{"m", "--mode", "5"}, "--mode"},
+        {{"m", "--log="}, "--log"},
+        {{"m", "--mode"}, "--mode"},
+        {{"m", "--colour", "red"}, "--colour"},
+        {{"m", "-x"}, "-x"},
+        {{}, "mount point"},
+        {{"a", "b"}, "mount point"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = ParseOptions(c.args);
+        EXPECT_FALSE(parsed.ok) << c.named;
+        EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(SimOptions, HelpNeedsNoMountPointAndListsEveryOption) {
+    const ParsedOptions parsed = Parse({"--help"});
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_TRUE(parsed.options.help);
+    const std::string help = HelpText();
+    for (const char* option :
+         {"--kind", "--serial", "--firmware", "--made", "--coef-alpha", "--coef-beta",
+          "--coef-gamma", "--corr-exp", "--corr-gain", "--corr-start", "--background", "--source",
+          "--pc-link", "--seed", "--mode", "--log"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(SimOptions, DoubleDashEndsOptions) {
+    const ParsedOptions parsed = Parse({"--", "--kind"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.mountPoint, "--kind");
+}
+
+}  // namespace
+}  // namespace metersim

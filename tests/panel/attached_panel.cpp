@@ -1,0 +1,66 @@
+// The attached panel: what a connect leaves, built from the channel and the panel alone.
+#include "attached_panel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pelmar {
+
+namespace {
+
+constexpr const char kHeader[] = "COMMANDLINE:";
+
+// The text of one block: after the header, up to the zero bytes, without the "\r" that
+// the channel adds.
+std::string CommandOf(const std::string& block) {
+    std::string text = block.substr(0, block.find('\0'));
+    if (text.compare(0, std::strlen(kHeader), kHeader) != 0) return "<no header>";
+    text.erase(0, std::strlen(kHeader));
+    if (text.empty() || text.back() != '\r') return "<no carriage return>";
+    text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+LocalTime ScriptedClock::Now() {
+    const LocalTime now = m_instants.front();
+    if (m_instants.size() > 1) m_instants.pop_front();
+    return now;
+}
+
+std::unique_ptr<AttachedPanel> AttachedPanel::Make(const StatusRecord& status) {
+    return std::make_unique<AttachedPanel>(status);
+}
+
+AttachedPanel::AttachedPanel(const StatusRecord& status) : dlg(model, drives, sound, clock) {
+    model.Attach(dlg);
+    drives.AddMeter(kLetter, status.Text());
+    dlg.ScanDrives();
+    dlg.SeedDeviceState();
+    dlg.RefreshPanel();
+    model.ClearLog();
+    drives.ClearLog();
+    m_blocksBefore = drives.BlocksWritten(kLetter).size();
+}
+
+std::vector<std::string> AttachedPanel::SentWithPolls() const {
+    const std::vector<std::string> blocks = drives.BlocksWritten(kLetter);
+    std::vector<std::string> commands;
+    for (std::size_t i = m_blocksBefore; i < blocks.size(); ++i) {
+        commands.push_back(CommandOf(blocks[i]));
+    }
+    return commands;
+}
+
+std::vector<std::string> AttachedPanel::Sent() const {
+    std::vector<std::string> commands = SentWithPolls();
+    commands.erase(std::remove(commands.begin(), commands.end(), "2"), commands.end());
+    return commands;
+}
+
+void AttachedPanel::MeterReports(const StatusRecord& status) {
+    drives.SetStatus(kLetter, status.Text());
+}
+
+}  // namespace pelmar

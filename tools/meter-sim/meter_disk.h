@@ -1,0 +1,54 @@
+// The meter's disk as a FUSE filesystem: DATA.TXT renders the status record when it is
+// opened or read from its start, ZATA.TXT hands every block written to the meter model.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+
+#include "command_block.h"
+#include "meter_model.h"
+
+namespace metersim {
+
+// Every block the meter receives, as a line in an optional file; refusals also on stderr.
+class CommandLog {
+public:
+    // An empty path keeps no file. False when the file cannot be opened.
+    bool Open(const std::string& path);
+    void Record(double secondsSinceStart, const CommandOutcome& outcome);
+
+private:
+    std::ofstream m_file;
+};
+
+class MeterDisk {
+public:
+    MeterDisk(MeterModel& model, const MonotonicClock& clock, CommandLog& log);
+
+    // Mounts at mountPoint, serves requests one at a time until a signal or an unmount, and
+    // unmounts. Returns the process exit status: 0 clean, 1 when FUSE cannot be used.
+    int Run(const std::string& mountPoint);
+
+    // Request handlers, called from the C callbacks of the session.
+    using Block = std::array<unsigned char, kBlockSize>;
+    std::uint64_t OpenStatus();
+    const Block& Status(std::uint64_t handle, bool fresh);
+    void CloseStatus(std::uint64_t handle);
+    void Receive(const unsigned char* data, std::size_t size, std::int64_t offset);
+    const Block& LastCommand() const { return m_lastCommand; }
+
+private:
+    MeterModel& m_model;
+    const MonotonicClock& m_clock;
+    CommandLog& m_log;
+    // One status snapshot per open handle, so a reader that takes the block in pieces gets
+    // one consistent record.
+    std::unordered_map<std::uint64_t, Block> m_snapshots;
+    std::uint64_t m_nextHandle = 1;
+    Block m_lastCommand{};
+};
+
+}  // namespace metersim
