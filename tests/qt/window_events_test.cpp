@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -20,9 +21,13 @@ namespace {
 
 using Commands = std::vector<std::string>;
 
-void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+void Press(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
 
-void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void Type(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
 
 bool Sent(const PanelRig& rig, const std::string& command) {
     const Commands c = rig.Commands();
@@ -41,17 +46,16 @@ public:
 };
 
 const std::vector<int> kTabOrder = {
-    IDC_WRITE_LOG, IDC_CLEAR_LOG, IDC_MODE,     IDC_RESET_DOSE, IDC_THRESHOLD,
-    IDC_LOG_INTERVAL, IDC_VOICE,  IDC_CLICKS,   IDC_BACKLIGHT,  IDC_SUBTRACT_BG,
-    IDC_SET_CLOCK, IDCANCEL,      IDC_HOUR,     IDC_MINUTE,     IDC_DAY,
-    IDC_MONTH,     IDC_YEAR,      IDC_TIME_SEP, IDC_DATE_SEP1,  IDC_DATE_SEP2,
+    IDC_WRITE_LOG,    IDC_CLEAR_LOG, IDC_MODE,     IDC_RESET_DOSE, IDC_THRESHOLD,
+    IDC_LOG_INTERVAL, IDC_VOICE,     IDC_CLICKS,   IDC_BACKLIGHT,  IDC_SUBTRACT_BG,
+    IDC_SET_CLOCK,    IDCANCEL,      IDC_HOUR,     IDC_MINUTE,     IDC_DAY,
+    IDC_MONTH,        IDC_YEAR,      IDC_TIME_SEP, IDC_DATE_SEP1,  IDC_DATE_SEP2,
 };
 
 std::vector<int> Without(std::vector<int> ids, const std::vector<int>& gone) {
-    ids.erase(std::remove_if(ids.begin(), ids.end(),
-                             [&](int id) {
-                                 return std::find(gone.begin(), gone.end(), id) != gone.end();
-                             }),
+    ids.erase(std::remove_if(
+                  ids.begin(), ids.end(),
+                  [&](int id) { return std::find(gone.begin(), gone.end(), id) != gone.end(); }),
               ids.end());
     return ids;
 }
@@ -73,6 +77,8 @@ private slots:
     void enterOnFocusedButtonDoesNotPressIt();
     void enterInOpenListPicksTheEntry();
     void hourFieldTakesNoMoreThanFitsWhileMinuteScrolls();
+    void wheelMovesOnlyTheFocusedList_data();
+    void wheelMovesOnlyTheFocusedList();
     void exitRoutesEndTheModalRun_data();
     void exitRoutesEndTheModalRun();
     void notFoundMessageEndsRunBeforeWindowShows();
@@ -85,10 +91,13 @@ void WindowEventsTest::tabVisitsTabStopsInTemplateOrder_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<std::vector<int>>("expected");
-    QTest::newRow("gamma: reset hidden") << "1" << "4" << Without(kTabOrder, {IDC_RESET_DOSE});
-    QTest::newRow("dose: subtract hidden") << "2" << "4" << Without(kTabOrder, {IDC_SUBTRACT_BG});
+    QTest::newRow("gamma: reset hidden") << "1"
+                                         << "4" << Without(kTabOrder, {IDC_RESET_DOSE});
+    QTest::newRow("dose: subtract hidden") << "2"
+                                           << "4" << Without(kTabOrder, {IDC_SUBTRACT_BG});
     QTest::newRow("kind 6 disables four")
-        << "1" << "6"
+        << "1"
+        << "6"
         << Without(kTabOrder, {IDC_RESET_DOSE, IDC_LOG_INTERVAL, IDC_WRITE_LOG, IDC_BACKLIGHT,
                                IDC_SUBTRACT_BG});
 }
@@ -220,6 +229,34 @@ void WindowEventsTest::hourFieldTakesNoMoreThanFitsWhileMinuteScrolls() {
     qobject_cast<QLineEdit*>(rig.Widget(IDC_MINUTE))->clear();
     Type("12345678");
     QCOMPARE(rig.window.GetText(IDC_MINUTE), std::string("12345678"));
+    // A wider text from the meter can still be shortened, and not lengthened.
+    rig.window.SetText(IDC_HOUR, "4294967295");
+    QTest::mouseClick(rig.Widget(IDC_HOUR), Qt::LeftButton);
+    qobject_cast<QLineEdit*>(rig.Widget(IDC_HOUR))->end(false);
+    Press(Qt::Key_Backspace);
+    QCOMPARE(rig.window.GetText(IDC_HOUR), std::string("429496729"));
+    Type("1");
+    QCOMPARE(rig.window.GetText(IDC_HOUR), std::string("429496729"));
+}
+
+void WindowEventsTest::wheelMovesOnlyTheFocusedList_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("focused list") << true;
+    QTest::newRow("list under the pointer only") << false;
+}
+
+void WindowEventsTest::wheelMovesOnlyTheFocusedList() {
+    QFETCH(bool, focused);
+    PanelRig rig;
+    rig.ConnectAndShow();
+    QWidget* list = rig.Widget(IDC_MODE);
+    rig.window.SetFocus(focused ? IDC_MODE : IDC_WRITE_LOG);
+    const QPointF at(list->width() / 2.0, list->height() / 2.0);
+    QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    QCOMPARE(rig.window.SelectedItem(IDC_MODE), focused ? 1 : 0);
+    QCOMPARE(Sent(rig, "S2"), focused);
 }
 
 void WindowEventsTest::exitRoutesEndTheModalRun_data() {

@@ -39,7 +39,9 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 Qt::Alignment HorizontalAlignment(unsigned styles) {
     if (styles & kAlignCenter) return Qt::AlignHCenter;
@@ -52,29 +54,34 @@ Qt::Alignment HorizontalAlignment(unsigned styles) {
 int EditTextWidth(const QLineEdit& edit) {
     QStyleOptionFrame option;
     option.initFrom(&edit);
-    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
-                                                                   &option, &edit)
-                                       : 0;
-    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option,
-                                                        &edit);
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
     const QMargins margins = edit.textMargins();
     constexpr int kCursorMargin = 2;
     return contents.width() - margins.left() - margins.right() - 2 * kCursorMargin;
 }
 
 // An edit without auto-scroll takes no more characters than fit its width: an edit of the
-// operator's that would overflow is refused, as if the key had not been pressed.
+// operator's that would overflow is refused, as if the key had not been pressed. A text put
+// there by the program may be wider; shortening it is always allowed.
 class FitWidthValidator : public QValidator {
 public:
-    explicit FitWidthValidator(QLineEdit* edit) : QValidator(edit), m_edit(edit) {}
+    explicit FitWidthValidator(QLineEdit* edit) : QValidator(edit), m_edit(edit) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_shownWidth = Width(text); });
+    }
     State validate(QString& input, int&) const override {
-        return m_edit->fontMetrics().horizontalAdvance(input) <= EditTextWidth(*m_edit)
-                   ? Acceptable
-                   : Invalid;
+        const int width = Width(input);
+        return width <= EditTextWidth(*m_edit) || width < m_shownWidth ? Acceptable : Invalid;
     }
 
 private:
+    int Width(const QString& text) const { return m_edit->fontMetrics().horizontalAdvance(text); }
     QLineEdit* m_edit;
+    int m_shownWidth = 0;
 };
 
 // The fonts of the measurement area are given by the height of the character cell, ascent
@@ -162,9 +169,13 @@ QtPanelWindow::QtPanelWindow(const DialogTemplate& tmpl)
     qApp->installEventFilter(this);
 }
 
-QtPanelWindow::~QtPanelWindow() { qApp->removeEventFilter(this); }
+QtPanelWindow::~QtPanelWindow() {
+    qApp->removeEventFilter(this);
+}
 
-void QtPanelWindow::Bind(CPelmarDlg& dialog) { m_dialog = &dialog; }
+void QtPanelWindow::Bind(CPelmarDlg& dialog) {
+    m_dialog = &dialog;
+}
 
 QWidget* QtPanelWindow::Control(int id) const {
     const auto it = m_byId.find(id);
@@ -245,9 +256,9 @@ QWidget* QtPanelWindow::CreateControl(const ControlTemplate& c) {
             list->setInsertPolicy(QComboBox::NoInsert);
             // The template's height is the box with its list dropped down.
             const int boxHeight = list->sizeHint().height();
-            const int rowHeight = std::max(1, list->view()->sizeHintForRow(0) > 0
-                                                  ? list->view()->sizeHintForRow(0)
-                                                  : list->fontMetrics().height() + 2);
+            const int rowHeight =
+                std::max(1, list->view()->sizeHintForRow(0) > 0 ? list->view()->sizeHintForRow(0)
+                                                                : list->fontMetrics().height() + 2);
             list->setMaxVisibleItems(std::max(1, (r.height() - boxHeight) / rowHeight));
             list->view()->setVerticalScrollBarPolicy(
                 (c.styles & kVScrollKept) ? Qt::ScrollBarAlwaysOn
@@ -272,8 +283,7 @@ QWidget* QtPanelWindow::CreateControl(const ControlTemplate& c) {
     if (c.kind != ControlKind::DropDownList) w->setGeometry(r);
     const bool focusable = c.kind == ControlKind::Edit || c.kind == ControlKind::PushButton ||
                            c.kind == ControlKind::DefaultPushButton ||
-                           c.kind == ControlKind::CheckBox ||
-                           c.kind == ControlKind::DropDownList;
+                           c.kind == ControlKind::CheckBox || c.kind == ControlKind::DropDownList;
     w->setFocusPolicy(!focusable              ? Qt::NoFocus
                       : (c.styles & kTabStop) ? Qt::StrongFocus
                                               : Qt::ClickFocus);
@@ -335,7 +345,9 @@ std::string QtPanelWindow::GetText(int id) {
     return {};
 }
 
-void QtPanelWindow::SetCaption(const std::string& text) { setWindowTitle(FromUtf8(text)); }
+void QtPanelWindow::SetCaption(const std::string& text) {
+    setWindowTitle(FromUtf8(text));
+}
 
 void QtPanelWindow::Show(int id, bool show) {
     if (QWidget* w = Control(id)) w->setVisible(show);
@@ -477,15 +489,21 @@ bool QtPanelWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
             return HandleKey(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Wheel: {
+            // A wheel turned over a list the operator is not working in would switch the
+            // meter's mode or log interval in passing; only the focused list takes it.
+            auto* list = qobject_cast<QComboBox*>(watched);
+            return list != nullptr && m_idOf.count(watched) != 0 && !list->hasFocus();
+        }
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
             const auto it = m_idOf.find(watched);
             if (it == m_idOf.end() || !qobject_cast<QLineEdit*>(watched)) break;
             // A context menu borrows the focus without the field being left.
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
-            Notify(event->type() == QEvent::FocusIn ? Notification::SetFocus
-                                                    : Notification::KillFocus,
-                   it->second);
+            Notify(
+                event->type() == QEvent::FocusIn ? Notification::SetFocus : Notification::KillFocus,
+                it->second);
             break;
         }
         default:
@@ -512,11 +530,18 @@ bool QtPanelWindow::HandleKey(QObject* watched, QKeyEvent* key) {
     return m_dialog->PreTranslateMessage(Key::Return);
 }
 
+// The close box is the exit action's; the window closes when the dialog ends.
 void QtPanelWindow::closeEvent(QCloseEvent* event) {
+    if (!Live()) {
+        event->accept();
+        return;
+    }
     event->ignore();
     Notify(Notification::Clicked, IDCANCEL);
 }
 
-void QtPanelWindow::reject() { Notify(Notification::Clicked, IDCANCEL); }
+void QtPanelWindow::reject() {
+    Notify(Notification::Clicked, IDCANCEL);
+}
 
 }  // namespace pelmar
