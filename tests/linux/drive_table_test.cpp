@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixed_environment.h"
 #include "platform/linux/drive_table.h"
 #include "platform/linux/linux_drive_services.h"
 #include "temp_folder.h"
@@ -13,16 +14,9 @@ namespace pelmar {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FixedEnvironment;
 
 const fs::path kSystem = fs::path(PELMAR_LINUX_FIXTURES) / "system";
-
-EnvironmentLookup Bindings(std::map<std::string, std::string> values) {
-    return [values](const std::string& name) -> std::optional<std::string> {
-        auto found = values.find(name);
-        if (found == values.end()) return std::nullopt;
-        return found->second;
-    };
-}
 
 // The fixture's mounts that get a letter, in mount order (tests/data/linux/README.md).
 const std::vector<Drive> kFixtureDrives = {
@@ -60,14 +54,14 @@ void ExpectTable(const DriveTable& table, const std::map<char, std::string>& bou
 }
 
 TEST(DriveTable, MountsFillLettersInMountOrderByKind) {
-    ExpectTable(BuildDriveTable(kSystem, Bindings({})), {}, kFixtureDrives);
+    ExpectTable(BuildDriveTable(kSystem, FixedEnvironment({})), {}, kFixtureDrives);
 }
 
 TEST(DriveTable, EnvironmentBindingsTakeTheirLettersFirst) {
-    ExpectTable(BuildDriveTable(kSystem, Bindings({{"PELMAR_DRIVE_D", "/srv/meter one"},
-                                                   {"PELMAR_DRIVE_F", "/opt/meter"},
-                                                   {"PELMAR_DRIVE_G", ""},
-                                                   {"PELMAR_DRIVE_B", "/never"}})),
+    ExpectTable(BuildDriveTable(kSystem, FixedEnvironment({{"PELMAR_DRIVE_D", "/srv/meter one"},
+                                                           {"PELMAR_DRIVE_F", "/opt/meter"},
+                                                           {"PELMAR_DRIVE_G", ""},
+                                                           {"PELMAR_DRIVE_B", "/never"}})),
                 {{'D', "/srv/meter one"}, {'F', "/opt/meter"}}, kFixtureDrives);
 }
 
@@ -80,7 +74,8 @@ TEST(DriveTable, MountsPastTheLastLetterGetNone) {
                      std::to_string(i) + " rw - ext4 /dev/x" + std::to_string(i) + " rw\n";
     }
     testing::WriteWholeFile(system / "proc/self/mountinfo", mountinfo);
-    DriveTable table = BuildDriveTable(system.Path(), Bindings({{"PELMAR_DRIVE_Z", "/meter"}}));
+    DriveTable table =
+        BuildDriveTable(system.Path(), FixedEnvironment({{"PELMAR_DRIVE_Z", "/meter"}}));
     for (int i = 0; i < kDriveLetterCount - 1; ++i) {
         EXPECT_EQ(table[i].folder, "/mnt/v" + std::to_string(i));
     }
@@ -89,12 +84,12 @@ TEST(DriveTable, MountsPastTheLastLetterGetNone) {
 
 TEST(DriveTable, MissingMountTableLeavesOnlyBindings) {
     testing::TempFolder system;
-    ExpectTable(BuildDriveTable(system.Path(), Bindings({{"PELMAR_DRIVE_K", "/m"}})), {{'K', "/m"}},
-                {});
+    ExpectTable(BuildDriveTable(system.Path(), FixedEnvironment({{"PELMAR_DRIVE_K", "/m"}})),
+                {{'K', "/m"}}, {});
 }
 
 TEST(DriveTable, ServicesAnswerKindsFromTheTable) {
-    LinuxDriveServices drives(kSystem, Bindings({}));
+    LinuxDriveServices drives(kSystem, FixedEnvironment({}));
     EXPECT_EQ(drives.KindOfDrive("F:"), DriveKind::Removable);
     EXPECT_EQ(drives.KindOfDrive("I:"), DriveKind::Optical);
     EXPECT_EQ(drives.KindOfDrive("J:"), DriveKind::Remote);

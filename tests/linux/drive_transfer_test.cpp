@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "fixed_environment.h"
 #include "platform/linux/linux_drive_services.h"
 #include "temp_folder.h"
 
@@ -36,31 +36,25 @@ std::string CommandBlock(const std::string& command) {
     return block;
 }
 
+using testing::Variables;
+
 // Services whose only drives are the folders bound here; the mount table of an empty
 // system root contributes none.
-using Bindings = std::map<std::string, std::string>;
-
 class BoundDrives {
 public:
-    explicit BoundDrives(Bindings bindings)
-        : m_bindings(std::move(bindings)),
-          m_services(m_noSystem.Path(), [this](const std::string& name) {
-              auto found = m_bindings.find(name);
-              return found == m_bindings.end() ? std::nullopt
-                                               : std::optional<std::string>(found->second);
-          }) {}
+    explicit BoundDrives(Variables bindings)
+        : m_services(m_noSystem.Path(), testing::FixedEnvironment(std::move(bindings))) {}
     LinuxDriveServices& operator*() { return m_services; }
     LinuxDriveServices* operator->() { return &m_services; }
 
 private:
-    Bindings m_bindings;
     TempFolder m_noSystem;
     LinuxDriveServices m_services;
 };
 
 class DriveTransferTest : public ::testing::Test {
 protected:
-    DriveTransferTest() : m_drives(Bindings{{"PELMAR_DRIVE_D", m_disk.Path().string()}}) {}
+    DriveTransferTest() : m_drives(Variables{{"PELMAR_DRIVE_D", m_disk.Path().string()}}) {}
 
     // Writes `content` to the file through one write transfer.
     long WriteThrough(const char* path, const std::string& content) {
@@ -228,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFileTest,
                          });
 
 TEST(DriveTransfer, DeviceNodeIsNoFile) {
-    BoundDrives drives(Bindings{{"PELMAR_DRIVE_D", "/dev"}});
+    BoundDrives drives(Variables{{"PELMAR_DRIVE_D", "/dev"}});
     EXPECT_EQ(drives->OpenForRead("D:null"), DriveServices::kNoFile);
     EXPECT_EQ(drives->OpenForWrite("D:null"), DriveServices::kNoFile);
 }
@@ -238,7 +232,7 @@ TEST(DriveTransfer, PathsOutsideADrivesTopAreRefused) {
     const fs::path disk = outer / "disk";
     fs::create_directories(disk / "sub");
     WriteWholeFile(disk / "sub" / "DATA.TXT", "inner");
-    BoundDrives drives(Bindings{{"PELMAR_DRIVE_D", disk.string()}});
+    BoundDrives drives(Variables{{"PELMAR_DRIVE_D", disk.string()}});
     for (const char* path :
          {"D:..", "D:.", "D:../DATA.TXT", "D:sub/DATA.TXT", "D:/DATA.TXT", "D:", "D:\\DATA.TXT",
           "DATA.TXT", "D", "", "C:DATA.TXT", "d:DATA.TXT", "E:DATA.TXT", "DD:DATA.TXT"}) {
@@ -277,22 +271,18 @@ TEST_F(DriveTransferTest, FilesLeftOpenAreClosedWithTheServices) {
     WriteWholeFile(m_disk / "DATA.TXT", "x");
     int fd = -1;
     {
-        TempFolder noSystem;
-        LinuxDriveServices drives(noSystem.Path(), [&](const std::string& name) {
-            return name == "PELMAR_DRIVE_D" ? std::optional<std::string>(m_disk.Path().string())
-                                            : std::nullopt;
-        });
-        fd = static_cast<int>(drives.OpenForRead("D:DATA.TXT"));
+        BoundDrives drives(Variables{{"PELMAR_DRIVE_D", m_disk.Path().string()}});
+        fd = static_cast<int>(drives->OpenForRead("D:DATA.TXT"));
         ASSERT_GE(fd, 0);
     }
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
 }
 
 TEST(DriveKinds, BoundLettersAreRemovableAndOthersHoldNothing) {
-    BoundDrives drives(Bindings{{"PELMAR_DRIVE_D", "/somewhere"},
-                                {"PELMAR_DRIVE_Z", "/else"},
-                                {"PELMAR_DRIVE_E", ""},
-                                {"PELMAR_DRIVE_C", "/never"}});
+    BoundDrives drives(Variables{{"PELMAR_DRIVE_D", "/somewhere"},
+                                 {"PELMAR_DRIVE_Z", "/else"},
+                                 {"PELMAR_DRIVE_E", ""},
+                                 {"PELMAR_DRIVE_C", "/never"}});
     struct Case {
         const char* root;
         DriveKind kind;
@@ -324,7 +314,7 @@ protected:
 };
 
 TEST_F(RefusingFileSystemTest, TransfersFallBackToSyncedOpens) {
-    BoundDrives drives(Bindings{{"PELMAR_DRIVE_D", m_mount.Path().string()}});
+    BoundDrives drives(Variables{{"PELMAR_DRIVE_D", m_mount.Path().string()}});
     auto page = std::make_unique<Page>();
     for (const char* command : {"2", "S4"}) {  // the second open already knows the refusal
         const std::string block = CommandBlock(command);

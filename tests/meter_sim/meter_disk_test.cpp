@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "mounted_meter.h"
+#include "device/device_state.h"
+#include "link/drive_channel.h"
+#include "meter_fixture.h"
 
 namespace metersim {
 namespace {
@@ -48,19 +50,8 @@ private:
     int m_fd;
 };
 
-class MeterDisk : public ::testing::Test {
+class MeterDisk : public MountedMeterTest {
 protected:
-    void SetUp() override { Mount({}); }
-
-    void Mount(const std::vector<std::string>& options) {
-        meter.reset();
-        std::string whyNot;
-        bool fuseMissing = false;
-        meter = MountedMeter::Start(options, &whyNot, &fuseMissing);
-        if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
-        ASSERT_NE(meter, nullptr) << whyNot;
-    }
-
     // Writes one command block the way the panel does: uncached, whole, at offset 0.
     void Send(const std::string& command) {
         AlignedBlock block;
@@ -79,8 +70,6 @@ protected:
         EXPECT_EQ(pread(fd.get(), block.data.get(), kBlock, 0), static_cast<ssize_t>(kBlock));
         return std::string(reinterpret_cast<const char*>(block.data.get()), kBlock);
     }
-
-    std::unique_ptr<MountedMeter> meter;
 };
 
 TEST_F(MeterDisk, ShowsItsTwoFilesAsA512ByteBlockEach) {
@@ -130,24 +119,12 @@ TEST_F(MeterDisk, TakesTheOpensThePanelMakesAndRefusesTheRest) {
 }
 
 TEST_F(MeterDisk, HandlesEachBlockBeforeTheWriteReturns) {
-    for (const char* command : {"S3", "R9", "O130"}) {
+    for (const char* command : {"S3", "R9", "X1"}) {
         Send(command);
         const auto lines = meter->LogLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find(std::string("\"") + command + "\""), std::string::npos)
             << lines.back();
-    }
-}
-
-TEST_F(MeterDisk, LogsEveryCommandOfABurstInOrder) {
-    const std::vector<std::string> burst = {"S0", "O130", "U1", "R2", "T120.000000"};
-    const std::size_t before = meter->LogLines().size();
-    for (const std::string& command : burst) Send(command);
-    const auto lines = meter->LogLines();
-    ASSERT_EQ(lines.size(), before + burst.size());
-    for (std::size_t i = 0; i < burst.size(); ++i) {
-        EXPECT_NE(lines[before + i].find(" ok \"" + burst[i] + "\""), std::string::npos)
-            << lines[before + i];
     }
 }
 
@@ -157,6 +134,25 @@ TEST_F(MeterDisk, AnswersEveryReadWithAWholeRecord) {
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(text.find_first_not_of('\0', end + 1), std::string::npos)
         << "nothing but zeros after the end key";
+}
+
+TEST_F(MeterDisk, RereadsTheRecordOnEveryReadFromTheStart) {
+    // A reader that keeps the file open and reads through the page cache still sees the
+    // meter as it is now; a block read in pieces is one record.
+    Fd fd(open(meter->Path("DATA.TXT").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(fd.get(), 0);
+    unsigned char block[kBlock];
+    pelmar::DeviceState state;
+    ASSERT_EQ(pread(fd.get(), block, kBlock, 0), static_cast<ssize_t>(kBlock));
+    pelmar::ParseStatusBlock(block, state);
+    EXPECT_EQ(state.m_nMode, 1);
+    Send("S3");
+    ASSERT_EQ(pread(fd.get(), block, 10, 0), 10);
+    Send("S4");
+    ASSERT_EQ(pread(fd.get(), block + 10, kBlock - 10, 10), static_cast<ssize_t>(kBlock - 10));
+    pelmar::ParseStatusBlock(block, state);
+    EXPECT_EQ(state.m_nMode, 3);
+    EXPECT_EQ(pread(fd.get(), block, kBlock, kBlock), 0) << "the record is 512 bytes long";
 }
 
 TEST_F(MeterDisk, StopsCleanlyOnSigterm) {

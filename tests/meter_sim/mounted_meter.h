@@ -25,6 +25,8 @@ public:
     MountedMeter& operator=(const MountedMeter&) = delete;
 
     const std::string& MountPoint() const { return m_mountPoint; }
+    // The temporary folder that holds the mount point, the log and the captured stderr.
+    const std::string& Folder() const { return m_folder; }
     std::string Path(const char* name) const { return m_mountPoint + "/" + name; }
     // The lines of the --log file so far.
     std::vector<std::string> LogLines() const;

@@ -31,58 +31,17 @@ TEST(SimOptions, DefaultsDescribeAQuietKind3Meter) {
     EXPECT_EQ(c.sourceCps, 0);
 }
 
-TEST(SimOptions, EveryOptionSetsItsValue) {
-    const ParsedOptions parsed = Parse({"--kind",
-                                        "4",
-                                        "--serial=98765",
-                                        "--firmware",
-                                        "3.1b",
-                                        "--made",
-                                        "21-02-28",
-                                        "--coef-alpha",
-                                        "0.25",
-                                        "--coef-beta=0.75",
-                                        "--coef-gamma",
-                                        "1.5",
-                                        "--corr-exp",
-                                        "-2.5",
-                                        "--corr-gain",
-                                        "3",
-                                        "--corr-start",
-                                        "0.5",
-                                        "--background",
-                                        "12.5",
-                                        "--source",
-                                        "40:30",
-                                        "--pc-link",
-                                        "1",
-                                        "--seed",
-                                        "4294967295",
-                                        "--mode",
-                                        "2",
-                                        "--log",
-                                        "/tmp/x.log",
-                                        "mnt"});
+// The options that end up in the status record are checked there, through the panel's
+// parser; these are the ones the record does not show.
+TEST(SimOptions, SetsTheRadiationTheSeedAndTheLog) {
+    const ParsedOptions parsed = Parse({"--background", "12.5", "--source", "40:30", "--seed",
+                                        "4294967295", "--log", "/tmp/x.log", "mnt"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const MeterConfig& c = parsed.options.config;
-    EXPECT_EQ(c.kind, 4);
-    EXPECT_EQ(c.serial, 98765);
-    EXPECT_EQ(c.firmware, "3.1b");
-    EXPECT_EQ(c.madeYear, 21);
-    EXPECT_EQ(c.madeMonth, 2);
-    EXPECT_EQ(c.madeDay, 28);
-    EXPECT_EQ(c.alphaCoef, 0.25);
-    EXPECT_EQ(c.betaCoef, 0.75);
-    EXPECT_EQ(c.gammaCoef, 1.5);
-    EXPECT_EQ(c.corrExp, -2.5);
-    EXPECT_EQ(c.corrGain, 3);
-    EXPECT_EQ(c.corrStart, 0.5);
     EXPECT_EQ(c.backgroundCps, 12.5);
     EXPECT_EQ(c.sourceCps, 40);
     EXPECT_EQ(c.sourceAfterSeconds, 30);
-    EXPECT_EQ(c.pcLink, 1);
     EXPECT_EQ(c.seed, 4294967295u);
-    EXPECT_EQ(c.mode, 2);
     EXPECT_EQ(parsed.options.logPath, "/tmp/x.log");
     EXPECT_EQ(parsed.options.mountPoint, "mnt");
 }

@@ -242,8 +242,14 @@ long FakeDrives::ReadBlock(FileHandle file, void* block, std::size_t size) {
     const OpenFile* open = FindOpen(file, DriveOp::ReadBlock);
     if (!open) return Record(DriveOp::ReadBlock, "?", -1);
     const std::string target = std::string{open->letter, ':'} + open->name;
-    if (open->forWrite) m_misuses.push_back("ReadBlock on a file opened for writing: " + target);
-    if (!IsPageAligned(block)) m_misuses.push_back("ReadBlock into unaligned memory: " + target);
+    // As on the real platform, such a transfer fails: a write-only handle, or memory an
+    // uncached transfer cannot use.
+    if (open->forWrite || !IsPageAligned(block)) {
+        m_misuses.push_back((open->forWrite ? "ReadBlock on a file opened for writing: "
+                                            : "ReadBlock into unaligned memory: ") +
+                            target);
+        return Record(DriveOp::ReadBlock, target, -1);
+    }
     const std::string& bytes = FindDrive(open->letter)->files[open->name];
     std::size_t count = std::min(size, bytes.size());
     if (const DriveFault* fault = Strike(open->letter, DriveOp::ReadBlock)) {
@@ -258,8 +264,12 @@ long FakeDrives::WriteBlock(FileHandle file, const void* block, std::size_t size
     const OpenFile* open = FindOpen(file, DriveOp::WriteBlock);
     if (!open) return Record(DriveOp::WriteBlock, "?", -1);
     const std::string target = std::string{open->letter, ':'} + open->name;
-    if (!open->forWrite) m_misuses.push_back("WriteBlock on a file opened for reading: " + target);
-    if (!IsPageAligned(block)) m_misuses.push_back("WriteBlock from unaligned memory: " + target);
+    if (!open->forWrite || !IsPageAligned(block)) {
+        m_misuses.push_back((!open->forWrite ? "WriteBlock on a file opened for reading: "
+                                             : "WriteBlock from unaligned memory: ") +
+                            target);
+        return Record(DriveOp::WriteBlock, target, -1);
+    }
     Drive& drive = *FindDrive(open->letter);
     const std::string given(static_cast<const char*>(block), size);
     std::size_t count = size;

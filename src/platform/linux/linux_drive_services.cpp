@@ -42,8 +42,9 @@ DriveServices::FileHandle LinuxDriveServices::Open(const char* path, TransferDir
     const Drive& drive = Table()[target->driveIndex];
     if (drive.kind == DriveKind::NoRoot) return kNoFile;
 
-    const std::string filePath = drive.folder + "/" + std::string(target->name);
-    OpenFile open{UncachedFile::Open(filePath, direction, !m_directRefused[target->driveIndex]),
+    // Built in a kept buffer: a poll then allocates nothing.
+    m_path.assign(drive.folder).append(1, '/').append(target->name);
+    OpenFile open{UncachedFile::Open(m_path, direction, !m_directRefused[target->driveIndex]),
                   target->driveIndex};
     if (!open.file.IsOpen()) return kNoFile;
     NoteDirectRefusal(open);

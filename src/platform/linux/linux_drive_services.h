@@ -5,6 +5,7 @@
 #include <bitset>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "link/drive_services.h"
@@ -54,6 +55,7 @@ private:
     // open instead of paying a failing open on every transfer.
     std::bitset<kDriveLetterCount> m_directRefused;
     std::vector<OpenFile> m_open;
+    std::string m_path;
 };
 
 }  // namespace pelmar

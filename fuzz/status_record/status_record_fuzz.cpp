@@ -1,0 +1,30 @@
+// Arbitrary bytes as a status block: the parse must stay inside the block, end with its
+// cursor at most three values past the end, and give the same state when run again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "link/drive_channel.h"
+#include "support/channel_rig.h"
+#include "support/status_fields.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace pelmar;
+    static auto rig = std::make_unique<ChannelRig>();
+    std::memset(rig->channel.m_rxBlock, 0, kBlockSize);
+    // An empty input may come with a null pointer, which memcpy must never see.
+    if (size > 0) std::memcpy(rig->channel.m_rxBlock, data, size < kBlockSize ? size : kBlockSize);
+
+    rig->state = DeviceState();
+    rig->channel.ParseStatus();
+    const int end = rig->channel.m_nParsePos;
+    if (end < 1 || end > static_cast<int>(kBlockSize) + 3) std::abort();
+    if (rig->state.m_strFirmware.size() >= kBlockSize) std::abort();
+
+    DeviceState again;
+    ParseStatusBlock(rig->channel.m_rxBlock, again);
+    if (StatusValues(again) != StatusValues(rig->state)) std::abort();
+    return 0;
+}

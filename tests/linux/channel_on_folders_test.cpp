@@ -1,0 +1,109 @@
+// The real drive channel over LinuxDriveServices: folders bound to letters stand in for
+// meters' disks, as an operator's PELMAR_DRIVE_<LETTER> bindings make them.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fixed_environment.h"
+#include "link/drive_channel.h"
+#include "platform/linux/linux_drive_services.h"
+#include "support/recording_failure_handler.h"
+#include "support/status_record_text.h"
+#include "temp_folder.h"
+
+namespace pelmar {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::TempFolder;
+using testing::WriteWholeFile;
+namespace fs = std::filesystem;
+
+std::string PollBlock() {
+    std::string block = "COMMANDLINE:2\r";
+    block.resize(kBlockSize, '\0');
+    return block;
+}
+
+class ChannelOnFolders : public ::testing::Test {
+protected:
+    // Binds each letter to a folder of its own under one temporary folder.
+    void Bind(std::initializer_list<char> letters) {
+        for (char letter : letters) {
+            const fs::path folder = m_top / std::string(1, letter);
+            fs::create_directory(folder);
+            m_bindings[std::string("PELMAR_DRIVE_") + letter] = folder.string();
+        }
+    }
+    fs::path Disk(char letter) const { return m_top / std::string(1, letter); }
+    void MakeChannel() {
+        m_drives = std::make_unique<LinuxDriveServices>(m_noSystem.Path(),
+                                                        testing::FixedEnvironment(m_bindings));
+        m_channel = std::make_unique<DriveChannel>(m_state, *m_drives, m_failure);
+    }
+
+    TempFolder m_top;
+    TempFolder m_noSystem;
+    testing::Variables m_bindings;
+    DeviceState m_state;
+    RecordingFailureHandler m_failure;
+    std::unique_ptr<LinuxDriveServices> m_drives;
+    std::unique_ptr<DriveChannel> m_channel;
+};
+
+TEST_F(ChannelOnFolders, ScanTakesTheFirstFreeMeterAndPollsOnlyCandidates) {
+    Bind({'D', 'F', 'H', 'K'});
+    // D has no data file, F's meter is held by another panel, H is free, K is never reached.
+    WriteWholeFile(Disk('F') / "DATA.TXT", StatusRecord::Full().Set('l', "1").Text());
+    WriteWholeFile(Disk('H') / "DATA.TXT", StatusRecord::Full().Set('M', "4321").Text());
+    WriteWholeFile(Disk('K') / "DATA.TXT", StatusRecord::Full().Text());
+    MakeChannel();
+
+    m_channel->ScanDrives();
+
+    EXPECT_EQ(m_channel->m_bLinkDown, 0);
+    EXPECT_STREQ(m_channel->m_szRoot, "H:");
+    EXPECT_STREQ(m_channel->m_szDataPath, "H:DATA.TXT");
+    EXPECT_EQ(m_state.m_nSerial, 4321);
+    EXPECT_TRUE(m_failure.events.empty());
+    EXPECT_FALSE(fs::exists(Disk('D') / "ZATA.TXT"));
+    EXPECT_EQ(ReadWholeFile(Disk('F') / "ZATA.TXT"), PollBlock());
+    EXPECT_EQ(ReadWholeFile(Disk('H') / "ZATA.TXT"), PollBlock());
+    EXPECT_FALSE(fs::exists(Disk('K') / "ZATA.TXT"));
+}
+
+TEST_F(ChannelOnFolders, PollReadsTheDataFileAsItIsNow) {
+    Bind({'E'});
+    WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Set('k', "7").Text());
+    MakeChannel();
+    m_channel->ScanDrives();
+    ASSERT_EQ(m_channel->m_bLinkDown, 0);
+
+    // Shorter than the last one: nothing of the older block may show behind its end.
+    WriteWholeFile(Disk('E') / "DATA.TXT", "k12,Z");
+    m_channel->ReadStatus();
+    EXPECT_EQ(m_channel->m_bLinkDown, 0);
+    EXPECT_EQ(m_state.m_nLogCount, 12);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(m_channel->m_rxBlock), 6),
+              std::string("k12,Z\0", 6));
+}
+
+TEST_F(ChannelOnFolders, DataFileTurnedIntoAFifoFailsThePollWithoutHanging) {
+    Bind({'E'});
+    WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Text());
+    MakeChannel();
+    m_channel->ScanDrives();
+    ASSERT_EQ(m_channel->m_bLinkDown, 0);
+
+    fs::remove(Disk('E') / "DATA.TXT");
+    ASSERT_EQ(::mkfifo((Disk('E') / "DATA.TXT").c_str(), 0644), 0);
+    m_channel->ReadStatus();
+    EXPECT_EQ(m_channel->m_bLinkDown, 1);
+    EXPECT_EQ(m_failure.events, (std::vector<std::string>{"KillRefreshTimer", "ShowLinkFailure"}));
+}
+
+}  // namespace
+}  // namespace pelmar
