@@ -105,16 +105,19 @@ std::string_view NextStatusValue(const unsigned char* block, int& pos) {
         if (pos < INT_MAX) ++pos;
         return {};
     }
+    // The meter's text is a C string: a zero byte ends the value even before its ",", but the
+    // cursor still moves on to that ",".
     const int start = pos;
     int end = start;
-    while (end < kBlockEnd && block[end] != ',') ++end;
+    int zero = -1;
+    for (; end < kBlockEnd; ++end) {
+        const unsigned char byte = block[end];
+        if (byte == ',') break;
+        if (byte == 0 && zero < 0) zero = end;
+    }
     pos = end + 1;
     const char* text = reinterpret_cast<const char*>(block) + start;
-    // The meter's text is a C string: a zero byte ends it even before the ",".
-    const void* zero = std::memchr(text, 0, static_cast<std::size_t>(end - start));
-    const std::size_t length = zero
-                                   ? static_cast<std::size_t>(static_cast<const char*>(zero) - text)
-                                   : static_cast<std::size_t>(end - start);
+    const std::size_t length = static_cast<std::size_t>((zero >= 0 ? zero : end) - start);
     return {text, length};
 }
 
