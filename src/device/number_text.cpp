@@ -92,12 +92,50 @@ RealShape Scan(std::string_view s) {
 
 std::size_t RealPrefixLength(std::string_view text) { return Scan(text).end; }
 
+namespace {
+
+// The common meter value ("0.125", "300") converts exactly without from_chars: a mantissa
+// below 2^53 and a power of ten up to 22 are both exact doubles, so one multiplication or
+// division rounds correctly.
+bool FastReal(std::string_view number, double* value) {
+    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    std::uint64_t mantissa = 0;
+    int fractionDigits = 0;
+    bool negative = false;
+    bool inFraction = false;
+    std::size_t i = 0;
+    if (i < number.size() && number[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            inFraction = true;
+            continue;
+        }
+        if (!IsDigit(c)) return false;  // an exponent: leave it to from_chars
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (mantissa >= kExactLimit) return false;
+        if (inFraction && ++fractionDigits > 22) return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double ReadReal(std::string_view text) {
     const RealShape shape = Scan(text);
     if (shape.end == 0) return 0.0;
     std::string_view number = text.substr(shape.begin, shape.end - shape.begin);
     if (!number.empty() && number.front() == '+') number.remove_prefix(1);
     double value = 0.0;
+    if (FastReal(number, &value)) return value;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {

@@ -1,7 +1,10 @@
 // Number reading and formatting: the meter's and the operator's texts, under any locale.
 #include "device/number_text.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <random>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -29,6 +32,23 @@ TEST(ReadReal, TakesTheLongestDecimalPrefix) {
     for (const auto& c : cases) {
         EXPECT_EQ(ReadReal(c.text), c.value) << '"' << c.text << '"';
     }
+}
+
+// Short decimals take a fast path; it must round exactly as the full conversion does.
+TEST(ReadReal, AgreesWithFromCharsOnEveryKindOfDecimal) {
+    std::mt19937_64 random(12345);
+    std::uniform_real_distribution<double> magnitude(-12.0, 12.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::pow(10.0, magnitude(random)) * (i % 3 == 0 ? -1 : 1);
+        for (int decimals : {0, 1, 3, 6, 12, 17}) {
+            const std::string text = FormatFixed(value, decimals);
+            double expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            ASSERT_EQ(ReadReal(text), expected) << text;
+        }
+    }
+    EXPECT_EQ(ReadReal("9007199254740993"), 9007199254740992.0);  // past 2^53: full path
+    EXPECT_EQ(ReadReal("0.1000000000000000055511151231257827"), 0.1);
 }
 
 TEST(ReadReal, PrefixLengthTellsTrailingText) {

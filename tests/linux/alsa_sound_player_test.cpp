@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/riff_wave.h"
+#include "res/alarm_sound.h"
 #include "temp_folder.h"
 #include "wave_builder.h"
 
@@ -80,6 +82,25 @@ TEST(AlsaSoundPlayer, PlaysExactlyTheSampleBytes) {
 
         EXPECT_EQ(ReadWholeFile(capture / "out.raw"), std::string(samples.begin(), samples.end()));
     }
+}
+
+// The panel's own alarm: 8-bit mono at 8000 Hz, 2360 sample bytes after a 16-byte "fmt ",
+// then a "LIST" chunk that must not be played.
+TEST(AlsaSoundPlayer, PlaysTheAlarmSoundsSamplesOnly) {
+    const SoundBytes alarm = AlarmWave();
+    std::optional<WaveSound> wave = ParseWave(alarm.data, alarm.size);
+    ASSERT_TRUE(wave.has_value());
+    EXPECT_EQ(wave->channels, 1u);
+    EXPECT_EQ(wave->sampleRate, 8000u);
+    EXPECT_EQ(wave->bitsPerSample, 8u);
+    EXPECT_EQ(wave->samples, alarm.data + 44);
+    ASSERT_EQ(wave->frames, 2360u);
+
+    TempFolder capture;
+    AlsaConfiguration alsa(FileCapture(capture / "out.raw"));
+    AlsaSoundPlayer().PlayWave(alarm.data, alarm.size);
+    EXPECT_EQ(ReadWholeFile(capture / "out.raw"),
+              std::string(reinterpret_cast<const char*>(wave->samples), wave->frames));
 }
 
 TEST(AlsaSoundPlayer, WithoutAUsableDeviceReturnsSilently) {

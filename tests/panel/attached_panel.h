@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/local_clock.h"
 #include "panel/testing/panel_model.h"
+#include "panel_fixture.h"
 #include "support/fake_drives.h"
 #include "support/status_record_text.h"
 
@@ -24,11 +24,6 @@ public:
 
 private:
     std::deque<LocalTime> m_instants{{2024, 5, 17, 12, 0, 0}};
-};
-
-class SilentSound : public SoundPlayer {
-public:
-    void PlayWave(const unsigned char*, std::size_t) override {}
 };
 
 using Commands = std::vector<std::string>;

@@ -1,0 +1,40 @@
+// pelmar: the panel on the Linux drives and sound, in the Qt window.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/cpelmar_app.h"
+#include "platform/linux/alsa_sound_player.h"
+#include "platform/linux/linux_drive_services.h"
+#include "platform/qt/qt_panel_window.h"
+
+namespace {
+
+// With PELMAR_TRACE_TITLE naming a file, each caption the panel is given is written there,
+// so a test on the offscreen platform, which has no title bar to read, can see it.
+void TraceTitleTo(const QString& path, pelmar::QtPanelWindow& window) {
+    QObject::connect(&window, &QWidget::windowTitleChanged, [path](const QString& title) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(title.toUtf8() + '\n');
+        }
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Message boxes carry the program's own name, its file name without the extension.
+    const QString program =
+        argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName() : QString();
+    QCoreApplication::setApplicationName(program.isEmpty() ? QStringLiteral("pelmar") : program);
+
+    pelmar::LinuxDriveServices drives;
+    pelmar::AlsaSoundPlayer sound;
+    pelmar::QtPanelWindow window;
+    const QString tracePath = qEnvironmentVariable("PELMAR_TRACE_TITLE");
+    if (!tracePath.isEmpty()) TraceTitleTo(tracePath, window);
+    pelmar::CPelmarApp panel(window, window, drives, sound);
+    return panel.InitInstance();
+}

@@ -1,0 +1,94 @@
+// The real panel window: a QDialog built from the template data that carries out the panel
+// operations and turns Qt events into the dialog's notifications.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/cpelmar_app.h"
+#include "panel/panel_window.h"
+#include "res/dialog_template.h"
+
+class QTimer;
+
+namespace pelmar {
+
+class QtPanelWindow : public QDialog, public PanelWindow, public ModalHost {
+    Q_OBJECT
+
+public:
+    explicit QtPanelWindow(const DialogTemplate& tmpl = PanelTemplate());
+    ~QtPanelWindow() override;
+
+    // Notifications go to this dialog from now on; DoModal binds it too.
+    void Bind(CPelmarDlg& dialog);
+
+    // The control of an identifier, or nullptr; the unnamed label is not reachable.
+    QWidget* Control(int id) const;
+    // Every control in template order (stacking and Tab order).
+    const std::vector<QWidget*>& Controls() const { return m_controls; }
+    // The dialog font and its base units, in pixels.
+    const QFont& DialogFont() const { return m_dialogFont; }
+    int BaseUnitX() const { return m_baseX; }
+    int BaseUnitY() const { return m_baseY; }
+
+    // PanelWindow
+    void SetText(int id, const std::string& text) override;
+    std::string GetText(int id) override;
+    void SetCaption(const std::string& text) override;
+    void Show(int id, bool show) override;
+    void Enable(int id, bool enable) override;
+    void SetFont(int id, const FontSpec& font) override;
+    void SetCheck(int id, bool checked) override;
+    bool IsChecked(int id) override;
+    void ResetList(int id) override;
+    void InsertItem(int id, int index, const std::string& text) override;
+    void SelectItem(int id, int index) override;
+    int SelectedItem(int id) override;
+    void SetRange(int id, int low, int high) override;
+    void SetPos(int id, int pos) override;
+    void SetFocus(int id) override;
+    void MessageBox(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void SetIcon(const IconImage& icon, bool big) override;
+    void SetTimer(int timerId, int periodMs) override;
+    void KillTimer(int timerId) override;
+    void EndDialog(int result) override;
+
+    // ModalHost
+    int DoModal(CPelmarDlg& dialog) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void CreateControls(const DialogTemplate& tmpl);
+    QWidget* CreateControl(const ControlTemplate& c);
+    void ChainTabOrder();
+    void FocusFirstTabStop();
+    void CentreOnScreen();
+    void Notify(Notification code, int id);
+    bool HandleKey(QObject* watched, QKeyEvent* key);
+    bool Live() const { return m_dialog != nullptr && !m_ended; }
+    int RunBox(int icon, int buttons, const std::string& text);
+
+    CPelmarDlg* m_dialog = nullptr;
+    QFont m_dialogFont;
+    int m_baseX = 0;
+    int m_baseY = 0;
+    std::vector<QWidget*> m_controls;  // owned by Qt's parent chain
+    std::map<QObject*, int> m_idOf;
+    std::map<int, QWidget*> m_byId;
+    std::map<int, std::unique_ptr<QTimer>> m_timers;
+    bool m_running = false;  // inside exec()
+    bool m_ended = false;
+    int m_result = 0;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,33 @@
+// The rig's helpers: every control identifier, and answering message boxes.
+#include "panel_rig.h"
+
+#include <QAbstractButton>
+
+#include "res/dialog_template.h"
+
+namespace pelmar {
+
+std::vector<int> PanelRig::AllIds() {
+    std::vector<int> ids;
+    const DialogTemplate& t = PanelTemplate();
+    for (std::size_t i = 0; i < t.controlCount; ++i) ids.push_back(t.controls[i].id);
+    return ids;
+}
+
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+    m_timer.start(5);
+}
+
+void BoxAnswerer::Look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    m_seen.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons()});
+    if (QAbstractButton* button = box->button(m_answer)) {
+        button->click();
+    } else {
+        box->reject();
+    }
+}
+
+}  // namespace pelmar

@@ -1,0 +1,234 @@
+// The window as built from the template: texts, fonts, size, frame, stacking, lists, the
+// bar and the icon.
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "panel_rig.h"
+#include "platform/qt/dialog_units.h"
+#include "res/control_ids.h"
+#include "res/icon.h"
+
+namespace pelmar {
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mulDivRoundsHalvesAwayFromZero_data();
+    void mulDivRoundsHalvesAwayFromZero();
+    void templateTextsShowBeforeTheFirstRefresh_data();
+    void templateTextsShowBeforeTheFirstRefresh();
+    void connectGivesTheMeasurementFonts_data();
+    void connectGivesTheMeasurementFonts();
+    void windowHasTheFixedSizeOfItsDialogUnits();
+    void windowOffersCloseButNeitherMinimiseNorMaximise();
+    void touchingControlsStillTouchInPixels();
+    void firstControlLiesOnTopAndGroupsLetClicksThrough();
+    void okButtonIsNeverVisible_data();
+    void okButtonIsNeverVisible();
+    void modeListShowsInsertionOrderDespiteSortFlag();
+    void listOperationsFollowTheListBoxRules();
+    void barPositionOutsideRangeShowsAtNearerEnd_data();
+    void barPositionOutsideRangeShowsAtNearerEnd();
+    void iconBecomesTheWindowIcon();
+};
+
+void WindowLayoutTest::mulDivRoundsHalvesAwayFromZero_data() {
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("exact") << 356 << 8 << 4 << 712;
+    QTest::newRow("half up") << 1 << 2 << 4 << 1;
+    QTest::newRow("below half") << 1 << 1 << 4 << 0;
+    QTest::newRow("negative half") << -1 << 2 << 4 << -1;
+    QTest::newRow("large") << 2000000000 << 3 << 4 << 1500000000;
+    QTest::newRow("zero divisor") << 5 << 5 << 0 << 0;
+}
+
+void WindowLayoutTest::mulDivRoundsHalvesAwayFromZero() {
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, c);
+    QFETCH(int, expected);
+    QCOMPARE(MulDiv(a, b, c), expected);
+}
+
+void WindowLayoutTest::templateTextsShowBeforeTheFirstRefresh_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("scale maximum") << IDC_SCALE_MAX << QStringLiteral("3000 мкЗв/ч");
+    QTest::newRow("value unit") << IDC_VALUE_UNIT << QStringLiteral("мкЗв/ч");
+    QTest::newRow("write log, two blanks") << IDC_WRITE_LOG << QStringLiteral("Записать в  журнал");
+    QTest::newRow("exit") << IDCANCEL << QStringLiteral("Выход");
+    QTest::newRow("group") << IDC_MEASURE_GROUP << QStringLiteral("Измерение");
+    QTest::newRow("check box") << IDC_SUBTRACT_BG << QStringLiteral("Вычитать фон");
+    QTest::newRow("empty reading") << IDC_VALUE << QString();
+    QTest::newRow("empty hour") << IDC_HOUR << QString();
+}
+
+void WindowLayoutTest::templateTextsShowBeforeTheFirstRefresh() {
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QtPanelWindow window;
+    QCOMPARE(QString::fromStdString(window.GetText(id)), text);
+    QCOMPARE(window.windowTitle(), QStringLiteral("KVELTA-9 Номер 1 (Изг. 22-ДЕК-09)"));
+}
+
+void WindowLayoutTest::connectGivesTheMeasurementFonts_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("cellHeight");
+    QTest::newRow("reading, large") << IDC_VALUE << 86;
+    QTest::newRow("auxiliary, small") << IDC_AUX << 32;
+    QTest::newRow("unit, small") << IDC_VALUE_UNIT << 32;
+}
+
+void WindowLayoutTest::connectGivesTheMeasurementFonts() {
+    QFETCH(int, id);
+    QFETCH(int, cellHeight);
+    PanelRig rig;
+    rig.dialog->ConnectDevice();
+    const QFont font = rig.Widget(id)->font();
+    // The height names the character cell; the substitute face is scaled to fill it.
+    QVERIFY2(std::abs(QFontMetrics(font).height() - cellHeight) <= 1,
+             qPrintable(QString::number(QFontMetrics(font).height())));
+    QCOMPARE(QFontInfo(font).weight(), 700);
+    // The rest keep the dialog font.
+    QCOMPARE(rig.Widget(IDC_BACKGROUND)->font().pointSize(), 12);
+    QCOMPARE(QFontInfo(rig.Widget(IDC_BACKGROUND)->font()).bold(), true);
+}
+
+void WindowLayoutTest::windowHasTheFixedSizeOfItsDialogUnits() {
+    QtPanelWindow window;
+    const QFontMetrics fm(window.DialogFont());
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = static_cast<int>(std::lround(letters / 52.0));
+    const QSize expected(static_cast<int>(std::lround(356 * average / 4.0)),
+                         static_cast<int>(std::lround(205 * fm.height() / 8.0)));
+    QCOMPARE(window.size(), expected);
+    QCOMPARE(window.minimumSize(), expected);
+    QCOMPARE(window.maximumSize(), expected);
+}
+
+void WindowLayoutTest::windowOffersCloseButNeitherMinimiseNorMaximise() {
+    QtPanelWindow window;
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+}
+
+void WindowLayoutTest::touchingControlsStillTouchInPixels() {
+    QtPanelWindow window;
+    const QRect value = window.Control(IDC_VALUE)->geometry();
+    const QRect aux = window.Control(IDC_AUX)->geometry();
+    const QRect unit = window.Control(IDC_VALUE_UNIT)->geometry();
+    QCOMPARE(value.right() + 1, aux.left());
+    QCOMPARE(aux.bottom() + 1, unit.top());
+    QCOMPARE(value.bottom(), unit.bottom());
+}
+
+void WindowLayoutTest::firstControlLiesOnTopAndGroupsLetClicksThrough() {
+    QtPanelWindow window;
+    window.Show(IDC_RESET_DOSE, true);
+    window.Show(IDC_BACKGROUND, true);
+    const QRect reset = window.Control(IDC_RESET_DOSE)->geometry();
+    const QRect background = window.Control(IDC_BACKGROUND)->geometry();
+    const QRect shared = reset.intersected(background);
+    QVERIFY(!shared.isEmpty());
+    QCOMPARE(window.childAt(shared.center()), window.Control(IDC_RESET_DOSE));
+    // The reading lies inside the measurement group and beneath it.
+    const QPoint inValue = window.Control(IDC_VALUE)->geometry().center();
+    QCOMPARE(window.childAt(inValue), window.Control(IDC_VALUE));
+}
+
+void WindowLayoutTest::okButtonIsNeverVisible_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("gamma") << QStringLiteral("1");
+    QTest::newRow("dose") << QStringLiteral("2");
+    QTest::newRow("search") << QStringLiteral("0");
+}
+
+void WindowLayoutTest::okButtonIsNeverVisible() {
+    QFETCH(QString, mode);
+    PanelRig rig(StatusRecord::Full().Set('S', mode.toStdString()));
+    rig.ConnectAndShow();
+    rig.dialog->RefreshPanel();
+    QVERIFY(rig.Widget(IDOK)->isHidden());
+    QVERIFY(!rig.Widget(IDOK)->isVisible());
+    // Exactly one of the two controls that share the corner shows.
+    QVERIFY(rig.Widget(IDC_RESET_DOSE)->isVisible() != rig.Widget(IDC_SUBTRACT_BG)->isVisible());
+}
+
+void WindowLayoutTest::modeListShowsInsertionOrderDespiteSortFlag() {
+    PanelRig rig;
+    rig.dialog->ConnectDevice();
+    auto* list = qobject_cast<QComboBox*>(rig.Widget(IDC_MODE));
+    QVERIFY(list);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    QCOMPARE(items, (QStringList{"Гамма", "Доза", "Бета", "Альфа", "Поиск"}));
+    QCOMPARE(list->currentText(), QStringLiteral("Гамма"));
+}
+
+void WindowLayoutTest::listOperationsFollowTheListBoxRules() {
+    QtPanelWindow window;
+    window.InsertItem(IDC_VOICE, 0, "b");
+    QCOMPARE(window.SelectedItem(IDC_VOICE), -1);  // inserting selects nothing
+    window.InsertItem(IDC_VOICE, 0, "a");
+    window.InsertItem(IDC_VOICE, -1, "c");
+    window.InsertItem(IDC_VOICE, 7, "refused");
+    auto* list = qobject_cast<QComboBox*>(window.Control(IDC_VOICE));
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    QCOMPARE(items, (QStringList{"a", "b", "c"}));
+    window.SelectItem(IDC_VOICE, 2);
+    QCOMPARE(window.SelectedItem(IDC_VOICE), 2);
+    window.SelectItem(IDC_VOICE, 3);
+    QCOMPARE(window.SelectedItem(IDC_VOICE), -1);
+    window.ResetList(IDC_VOICE);
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(window.SelectedItem(IDC_VOICE), -1);
+}
+
+void WindowLayoutTest::barPositionOutsideRangeShowsAtNearerEnd_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("inside") << 37 << 37;
+    QTest::newRow("top") << 100 << 100;
+    QTest::newRow("above") << 250 << 100;
+    QTest::newRow("below") << -5 << 0;
+}
+
+void WindowLayoutTest::barPositionOutsideRangeShowsAtNearerEnd() {
+    QFETCH(int, position);
+    QFETCH(int, shown);
+    QtPanelWindow window;
+    window.SetRange(IDC_PROGRESS, 0, 100);
+    window.SetPos(IDC_PROGRESS, position);
+    auto* bar = qobject_cast<QProgressBar*>(window.Control(IDC_PROGRESS));
+    QCOMPARE(bar->value(), shown);
+    QVERIFY(!bar->isTextVisible());
+}
+
+void WindowLayoutTest::iconBecomesTheWindowIcon() {
+    QtPanelWindow window;
+    QVERIFY(window.windowIcon().isNull());
+    window.SetIcon(MainIcon(), true);
+    const QImage image = window.windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(image.size(), QSize(32, 32));
+    QCOMPARE(image.pixel(16, 13), MainIcon().argb[13 * 32 + 16]);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+}
+
+}  // namespace pelmar
+
+QTEST_MAIN(pelmar::WindowLayoutTest)
+#include "window_layout_test.moc"
