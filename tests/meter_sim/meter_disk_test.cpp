@@ -2,6 +2,7 @@
 // written has been handled, in order, by the time the write returns.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,9 +156,19 @@ TEST_F(MeterDisk, RereadsTheRecordOnEveryReadFromTheStart) {
     EXPECT_EQ(pread(fd.get(), block, kBlock, kBlock), 0) << "the record is 512 bytes long";
 }
 
-TEST_F(MeterDisk, StopsCleanlyOnSigterm) {
-    EXPECT_EQ(meter->Stop(), 0);
-    EXPECT_FALSE(meter->IsMounted());
+TEST_F(MeterDisk, UnmountsAndExitsCleanlyOnEachStopSignal) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A shell's background job inherits SIGINT ignored; meter-sim must stop all the same.
+        struct sigaction ignore, old;
+        std::memset(&ignore, 0, sizeof ignore);
+        ignore.sa_handler = SIG_IGN;
+        sigaction(signal, &ignore, &old);
+        const bool mounted = Mount({});
+        sigaction(signal, &old, nullptr);
+        if (!mounted) return;
+        EXPECT_EQ(meter->Stop(signal), 0) << strsignal(signal);
+        EXPECT_FALSE(meter->IsMounted()) << strsignal(signal);
+    }
 }
 
 }  // namespace

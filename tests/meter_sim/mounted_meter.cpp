@@ -138,9 +138,9 @@ std::unique_ptr<MountedMeter> MountedMeter::Start(const std::vector<std::string>
     return meter;
 }
 
-int MountedMeter::Stop() {
+int MountedMeter::Stop(int signal) {
     if (m_pid < 0) return -1;
-    kill(m_pid, SIGTERM);
+    kill(m_pid, signal);
     int status = WaitForExit(m_pid, kPatience);
     if (status == -2) {
         kill(m_pid, SIGKILL);

@@ -31,8 +31,8 @@ public:
     // The lines of the --log file so far.
     std::vector<std::string> LogLines() const;
 
-    // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
-    int Stop();
+    // Sends the signal and waits; the exit status, or -1 when it had to be killed.
+    int Stop(int signal = 15 /* SIGTERM */);
     bool IsMounted() const;
 
 private:

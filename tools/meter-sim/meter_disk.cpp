@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <fuse_lowlevel.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,23 +301,65 @@ struct SessionDeleter {
     void operator()(fuse_session* se) const { fuse_session_destroy(se); }
 };
 
-// A set-up step of the session, undone when the run ends if it succeeded: the signal
-// handlers (SIGINT, SIGTERM, SIGHUP end the loop) and the mount.
-class SessionStep {
+// The session the signal handlers end; set only while the loop runs.
+fuse_session* volatile g_session = nullptr;
+
+void EndSession(int) {
+    // fuse_session_exit only sets a flag; the interrupted read then lets the loop see it.
+    if (g_session != nullptr) fuse_session_exit(g_session);
+}
+
+// SIGINT, SIGTERM and SIGHUP end the loop, whatever disposition the process inherited: a
+// background job of a shell starts with SIGINT ignored, and libfuse's own handlers would
+// then leave it ignored. The old dispositions come back when the run ends.
+class StopSignals {
 public:
-    SessionStep(bool ok, fuse_session* se, void (*undo)(fuse_session*))
-        : m_ok(ok), m_se(se), m_undo(undo) {}
-    ~SessionStep() {
-        if (m_ok) m_undo(m_se);
+    explicit StopSignals(fuse_session* se) {
+        g_session = se;
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = EndSession;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: the blocking read must return EINTR
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], &action, &m_old[i]);
+        }
+        struct sigaction ignore;
+        std::memset(&ignore, 0, sizeof ignore);
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &m_oldPipe);
     }
-    SessionStep(const SessionStep&) = delete;
-    SessionStep& operator=(const SessionStep&) = delete;
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], &m_old[i], nullptr);
+        }
+        sigaction(SIGPIPE, &m_oldPipe, nullptr);
+        g_session = nullptr;
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_old[std::size(kSignals)];
+    struct sigaction m_oldPipe;
+};
+
+// The mount, taken off when the run ends.
+class Mount {
+public:
+    Mount(fuse_session* se, const std::string& mountPoint)
+        : m_ok(fuse_session_mount(se, mountPoint.c_str()) == 0), m_se(se) {}
+    ~Mount() {
+        if (m_ok) fuse_session_unmount(m_se);
+    }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
     bool ok() const { return m_ok; }
 
 private:
     bool m_ok;
     fuse_session* m_se;
-    void (*m_undo)(fuse_session*);
 };
 
 int CannotUse(const std::string& what) {
@@ -387,16 +430,13 @@ int MeterDisk::Run(const std::string& mountPoint) {
         fuse_session_new(&args, &ops, sizeof ops, this));
     fuse_opt_free_args(&args);
     if (!session) return CannotUse("FUSE cannot be used");
-    fuse_session* se = session.get();
-    const SessionStep signals(fuse_set_signal_handlers(se) == 0, se, fuse_remove_signal_handlers);
-    if (!signals.ok()) return CannotUse("cannot catch signals for a clean unmount");
-    const SessionStep mount(fuse_session_mount(se, mountPoint.c_str()) == 0, se,
-                            fuse_session_unmount);
+    const StopSignals signals(session.get());
+    const Mount mount(session.get(), mountPoint);
     if (!mount.ok()) return CannotUse("FUSE cannot mount at " + mountPoint);
     g_quietFuse = false;
     // One request at a time: blocks are handled in the order they were written.
     const int result = fuse_session_loop(session.get());
-    // A positive result is the signal that ended the loop: a clean stop.
+    // 0 after a signal or an unmount from outside: a clean stop.
     if (result < 0) {
         std::cerr << "meter-sim: the FUSE session failed: " << std::strerror(-result) << std::endl;
         return 1;
