@@ -1,6 +1,7 @@
 // The refresh tick: a poll every tick, the alarm bit looked at every third tick only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct Connected {
         const std::size_t before = sound.played.size();
         dlg.OnTimer(ID_REFRESH_TIMER);
         return sound.played.size() > before;
+    }
+
+    std::size_t Polls() const {
+        const std::vector<std::string> commands = drives.CommandsWritten('D');
+        return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), "2"));
     }
 
     FakeDrives drives;
@@ -101,8 +107,11 @@ TEST(RefreshTimer, RefreshesOutsideTheTickDoNotAdvanceTheCounter) {
     panel.drives.SetStatus('D', WithBits(1));
     std::vector<int> sounding;
     for (int tick = 1; tick <= 6; ++tick) {
-        // An operator action refreshes at once, as often as the operator acts.
-        for (int i = 0; i < 2; ++i) panel.dlg.RefreshPanel();
+        // Each operator action refreshes at once, as often as the operator acts.
+        const std::size_t polls = panel.Polls();
+        ASSERT_TRUE(panel.window.Click(IDC_CLICKS));
+        ASSERT_TRUE(panel.window.Pick(IDC_MODE, tick % 5));
+        ASSERT_EQ(panel.Polls(), polls + 2) << "each action refreshed once";
         if (panel.Tick(1)) sounding.push_back(tick);
     }
     EXPECT_EQ(sounding, (std::vector<int>{3, 6}));
