@@ -239,6 +239,18 @@ TEST(EnterKey, CommitsTheFieldAndPressesNothing) {
     EXPECT_THAT(panel->Sent(), ElementsAre("C7.000000", "u24,05,17\r", "t08,30,0\r"));
 }
 
+// Kinds 1, 6 and 7 have no write-to-log button: Enter must still commit the field.
+TEST(EnterKey, CommitsAlsoWhenTheWriteLogButtonIsDisabled) {
+    auto panel = AttachedPanel::Make(Meter());
+    panel->model.Enable(IDC_WRITE_LOG, false);
+    ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD));
+    panel->model.Type(IDC_THRESHOLD, "7");
+    ASSERT_TRUE(panel->model.PressKey(Key::Return));
+    EXPECT_THAT(panel->Sent(), ElementsAre("C7.000000"));
+    EXPECT_EQ(panel->dlg.m_bEditingThreshold, 0);
+    EXPECT_NE(panel->model.Focused(), IDC_THRESHOLD);
+}
+
 TEST(EnterKey, OnTheWriteLogButtonDoesNothing) {
     auto panel = AttachedPanel::Make(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_WRITE_LOG));

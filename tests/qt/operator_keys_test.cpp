@@ -34,6 +34,7 @@ private slots:
     void typedClockGoesOutWhenTheRowIsLeft_data();
     void typedClockGoesOutWhenTheRowIsLeft();
     void decimalCommaInTheThresholdIsThePoint();
+    void enterCommitsOnAKindWithoutTheWriteLogButton();
 };
 
 // The meter here keeps gamma mode, so each press moves on from the list's own selection.
@@ -99,6 +100,17 @@ void OperatorKeysTest::decimalCommaInTheThresholdIsThePoint() {
     TypeInto(rig, IDC_THRESHOLD, "12,5");
     Press(Qt::Key_Tab);
     QCOMPARE(rig.Commands(), (Commands{"l1", "C12.500000"}));
+}
+
+// Kind 6 has the write-to-log button disabled: Qt will not focus it, the field commits anyway.
+void OperatorKeysTest::enterCommitsOnAKindWithoutTheWriteLogButton() {
+    PanelRig rig(StatusRecord::Full().Set('y', "6"));
+    rig.ConnectAndShow();
+    QVERIFY(!rig.Widget(IDC_WRITE_LOG)->isEnabled());
+    TypeInto(rig, IDC_THRESHOLD, "7");
+    Press(Qt::Key_Return);
+    QCOMPARE(rig.Commands(), (Commands{"l1", "C7.000000"}));
+    QCOMPARE(rig.dialog->m_bEditingThreshold, 0);
 }
 
 }  // namespace pelmar

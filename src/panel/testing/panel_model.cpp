@@ -161,9 +161,16 @@ void PanelModel::SetPos(int id, int pos) {
     if (ControlState* c = Find(id)) c->position = pos;
 }
 
+// A control that cannot take the focus still takes it from the one that has it: Enter on a
+// kind whose write-to-log button is disabled must commit the field all the same.
 void PanelModel::SetFocus(int id) {
     Record(Op::SetFocus, id);
-    if (Find(id) != nullptr) MoveFocus(id);
+    if (Find(id) == nullptr || MoveFocus(id)) return;
+    const int old = m_focus;
+    m_focus = kWindowId;
+    if (old != kWindowId && Control(old).kind == ControlKind::Edit) {
+        Notify(Notification::KillFocus, old);
+    }
 }
 
 void PanelModel::MessageBox(const std::string& text) {

@@ -421,9 +421,20 @@ void QtPanelWindow::SetPos(int id, int pos) {
     if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) SetBarValue(*bar, pos);
 }
 
+// Qt refuses the focus to a hidden or disabled control; the field that has it still loses it,
+// so that Enter commits it on a kind whose write-to-log button is disabled.
 void QtPanelWindow::SetFocus(int id) {
-    if (QWidget* w = Control(id)) w->setFocus(Qt::OtherFocusReason);
+    QWidget* w = Control(id);
+    if (!w) return;
+    if (w->isEnabled() && w->isVisible()) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* current = QApplication::focusWidget();
+    if (current && current->window() == this) current->clearFocus();
 }
+
+void QtPanelWindow::RequestExit() { Notify(Notification::Clicked, IDCANCEL); }
 
 int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text) {
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), QCoreApplication::applicationName(),

@@ -26,6 +26,8 @@ public:
 
     // Notifications go to this dialog from now on; DoModal binds it too.
     void Bind(CPelmarDlg& dialog);
+    // The exit action, as the close box runs it; a stop signal asks for it too.
+    void RequestExit();
 
     // The control of an identifier, or nullptr; the unnamed label is not reachable.
     QWidget* Control(int id) const;
