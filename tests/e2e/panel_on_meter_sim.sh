@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the real panel against the meter stand-in mounted in a temporary folder. Checks
 # from the stand-in's command log that the panel probes, switches the link on and then polls
-# about once a second, and that its window title shows the stand-in's identity.
+# about once a second, that its window title shows the stand-in's identity, and that a
+# SIGTERM ends it through the exit action, switching the meter's PC link off.
 # Usage: panel_on_meter_sim.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
 set -uo pipefail
 
@@ -81,16 +82,18 @@ mapfile -t commands < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\2/p' "$log")
 [ "${commands[0]}" = "2" ] || fail "first command is '${commands[0]}', expected the probe poll 2"
 [ "${commands[1]}" = "l1" ] || fail "second command is '${commands[1]}', expected l1"
 
-# After "l1": the first refresh's poll, then one poll per tick until the panel ended
-# (whatever the panel sends on its way out comes after the last poll and is not looked at).
+# After "l1": the first refresh's poll, then one poll per tick until the signal, then the
+# three exit commands and nothing else.
 polls=()
 for ((i = 2; i < ${#commands[@]}; ++i)); do
     [ "${commands[i]}" = "2" ] || break
     polls+=("${times[i]}")
 done
+exit_commands="${commands[*]:i}"
+[ "$exit_commands" = "Z l0 a" ] || fail "after the polls the meter got '$exit_commands', expected 'Z l0 a'"
 [ "${#polls[@]}" -ge 4 ] || fail "${#polls[@]} polls after l1 in 4.5 s, expected at least 4"
 for ((i = 1; i < ${#polls[@]}; ++i)); do
     awk -v a="${polls[i - 1]}" -v b="${polls[i]}" 'BEGIN { d = b - a; exit !(d > 0.5 && d < 2.0) }' ||
         fail "polls at ${polls[i - 1]} and ${polls[i]} s are not about a second apart"
 done
-echo "ok: ${#polls[@]} polls after l1, title '$actual'"
+echo "ok: ${#polls[@]} polls after l1, title '$actual', left with $exit_commands"
