@@ -129,6 +129,36 @@ TEST(OperatorActions, ActionAlsoSendsWhatTheMeterChangedByItself) {
     EXPECT_THAT(panel->Sent(), ElementsAre("O131", "S1"));
 }
 
+// The field shows a meter threshold rounded (two decimals in gamma, whole elsewhere). An
+// action that never touched the field must not send that rounded text back as the new
+// threshold; a threshold the operator does type still goes out.
+TEST(OperatorActions, RoundedThresholdShownIsNotSentBack) {
+    const struct {
+        const char* what;
+        StatusRecord meter;
+        const char* typed;  // nullptr: the field keeps what the refresh wrote
+        Commands expected;
+    } cases[] = {
+        {"dose 40.4 shown as 40", Meter().Set('S', "2").Set('D', "40.4"), nullptr, {"O3"}},
+        {"dose 0.5 shown as 0", Meter().Set('S', "2").Set('D', "0.5"), nullptr, {"O3"}},
+        {"gamma 0.305 shown as 0.30", Meter().Set('C', "0.305"), nullptr, {"O3"}},
+        {"alpha 12.7 shown as 13", Meter().Set('S', "3").Set('A', "12.7"), nullptr, {"O3"}},
+        {"dose 40.4, operator types 41",
+         Meter().Set('S', "2").Set('D', "40.4"),
+         "41",
+         {"D41.000000", "O3"}},
+    };
+    for (const auto& c : cases) {
+        auto panel = AttachedPanel::Make(c.meter);
+        if (c.typed != nullptr) {
+            ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD)) << c.what;
+            ASSERT_TRUE(panel->model.Type(IDC_THRESHOLD, c.typed)) << c.what;
+        }
+        ASSERT_TRUE(panel->model.Click(IDC_CLICKS)) << c.what;
+        EXPECT_EQ(panel->Sent(), c.expected) << c.what;
+    }
+}
+
 // A new mode: the threshold typed for the mode being left goes first, then the mode.
 TEST(OperatorActions, ModePickSendsTheLeftModesThresholdFirst) {
     auto panel = AttachedPanel::Make(Meter());

@@ -73,6 +73,8 @@ private slots:
     void operatorClickOnCheckBoxReachesDialog();
     void editFocusReachesDialog_data();
     void editFocusReachesDialog();
+    void hidingTheFocusedControlFocusesNoField_data();
+    void hidingTheFocusedControlFocusesNoField();
     void enterCommitsFieldAndPressesNoButton();
     void enterOnFocusedButtonDoesNotPressIt();
     void enterInOpenListPicksTheEntry();
@@ -173,6 +175,44 @@ void WindowEventsTest::editFocusReachesDialog() {
     QTest::mouseClick(rig.Widget(IDC_SET_CLOCK), Qt::LeftButton, {}, QPoint(2, 2));
     // Leaving commits: the field's value goes out and the flag drops.
     QCOMPARE(flag, 0);
+}
+
+void WindowEventsTest::hidingTheFocusedControlFocusesNoField_data() {
+    QTest::addColumn<QString>("fromMode");
+    QTest::addColumn<QString>("toMode");
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<QString>("threshold");
+    // The reset button lies just before the threshold field in the Tab order.
+    QTest::newRow("reset dose, meter leaves dose mode") << "2"
+                                                        << "1" << IDC_RESET_DOSE << "0.30";
+    QTest::newRow("subtract background, meter enters dose mode")
+        << "1"
+        << "2" << IDC_SUBTRACT_BG << "1000";
+}
+
+// The meter changes its mode at its own keys while a corner control has the focus: the
+// refresh hides that control, and no field may be entered on the operator's behalf (leaving
+// it would commit the other mode's threshold to the current one).
+void WindowEventsTest::hidingTheFocusedControlFocusesNoField() {
+    QFETCH(QString, fromMode);
+    QFETCH(QString, toMode);
+    QFETCH(int, focused);
+    QFETCH(QString, threshold);
+    const StatusRecord meter = StatusRecord::Full().Set('C', "0.3").Set('D', "1000");
+    PanelRig rig(StatusRecord(meter).Set('S', fromMode.toStdString()));
+    rig.ConnectAndShow();
+    rig.window.SetFocus(focused);
+    QCOMPARE(rig.FocusedId(), focused);
+    rig.drives.SetStatus('E', StatusRecord(meter).Set('S', toMode.toStdString()).Text());
+    rig.dialog->RefreshPanel();
+    QVERIFY(rig.Widget(focused)->isHidden());
+    QCOMPARE(rig.dialog->m_bEditingThreshold, 0);
+    QCOMPARE(rig.dialog->m_bEditingClock, 0);
+    QVERIFY(rig.FocusedId() != IDC_THRESHOLD);
+    QCOMPARE(QString::fromStdString(rig.window.GetText(IDC_THRESHOLD)), threshold);
+    // The operator then goes elsewhere: nothing but the polls reaches the meter.
+    rig.window.SetFocus(IDC_WRITE_LOG);
+    QCOMPARE(rig.Commands(), Commands{"l1"});
 }
 
 void WindowEventsTest::enterCommitsFieldAndPressesNoButton() {

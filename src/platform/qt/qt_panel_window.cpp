@@ -143,6 +143,13 @@ void SetBarValue(QProgressBar& bar, int value) {
     bar.setUpdatesEnabled(true);
 }
 
+// Qt hands the focus of a control it hides or disables to the next one in the Tab order;
+// the dialog manager does not. A refresh hiding the focused reset button must not enter the
+// threshold field after it, whose commit would give the other mode's threshold to this one.
+void DropFocus(QWidget& w) {
+    if (w.hasFocus()) w.clearFocus();
+}
+
 void ApplyEdge(QFrame& frame, unsigned styles) {
     if (styles & kSunkenEdge) {
         frame.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -350,11 +357,17 @@ void QtPanelWindow::SetCaption(const std::string& text) {
 }
 
 void QtPanelWindow::Show(int id, bool show) {
-    if (QWidget* w = Control(id)) w->setVisible(show);
+    QWidget* w = Control(id);
+    if (!w) return;
+    if (!show) DropFocus(*w);
+    w->setVisible(show);
 }
 
 void QtPanelWindow::Enable(int id, bool enable) {
-    if (QWidget* w = Control(id)) w->setEnabled(enable);
+    QWidget* w = Control(id);
+    if (!w) return;
+    if (!enable) DropFocus(*w);
+    w->setEnabled(enable);
 }
 
 void QtPanelWindow::SetFont(int id, const FontSpec& font) {
