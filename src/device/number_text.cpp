@@ -16,6 +16,21 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+std::size_t SkipBlanks(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    return i;
+}
+
+// An optional "+" or "-" at i; where the digits begin.
+std::size_t SkipSign(std::string_view s, std::size_t i, bool* negative) {
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        *negative = s[i] == '-';
+        return i + 1;
+    }
+    return i;
+}
+
 struct RealShape {
     std::size_t begin = 0;  // first character of the sign or digits
     std::size_t end = 0;    // one past the prefix; 0 when there is no number
@@ -28,13 +43,9 @@ constexpr long long kExponentCap = 1000000;
 
 RealShape Scan(std::string_view s) {
     RealShape shape;
-    std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) ++i;
+    std::size_t i = SkipBlanks(s);
     shape.begin = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        shape.negative = s[i] == '-';
-        ++i;
-    }
+    i = SkipSign(s, i, &shape.negative);
     std::size_t digits = 0;
     long long intDigits = 0;       // significant digits before the point
     long long leadingFracZeros = 0;
@@ -102,13 +113,8 @@ bool FastReal(std::string_view text, double* value) {
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = SkipSign(text, SkipBlanks(text), &negative);
     std::uint64_t mantissa = 0;
     int digits = 0;
     int fractionDigits = 0;
@@ -153,13 +159,8 @@ double ReadReal(std::string_view text) {
 }
 
 int ReadInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = SkipSign(text, SkipBlanks(text), &negative);
     constexpr long long kMax = std::numeric_limits<int>::max();
     constexpr long long kMin = std::numeric_limits<int>::min();
     long long magnitude = 0;
