@@ -7,9 +7,14 @@
 #include "res/control_ids.h"
 
 namespace pelmar {
-namespace {
-
 using Commands = std::vector<std::string>;
+}  // namespace pelmar
+
+// Declared before any test compares a list of commands, which instantiates its meta type.
+Q_DECLARE_METATYPE(pelmar::Commands)
+
+namespace pelmar {
+namespace {
 
 void Press(Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key);
@@ -114,8 +119,6 @@ void OperatorKeysTest::enterCommitsOnAKindWithoutTheWriteLogButton() {
 }
 
 }  // namespace pelmar
-
-Q_DECLARE_METATYPE(pelmar::Commands)
 
 QTEST_MAIN(pelmar::OperatorKeysTest)
 #include "operator_keys_test.moc"
