@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               [&sent](const std::string& command) { sent.push_back(command); });
     for (const std::string& command : sent) CheckCommand(command, mode);
 
-    if (const auto clock = pelmar::ReadClockEntry(fields[1], fields[2], fields[3], fields[4],
-                                                  fields[5])) {
+    if (const auto clock =
+            pelmar::ReadClockEntry(fields[1], fields[2], fields[3], fields[4], fields[5])) {
         if (clock->hour < 0 || clock->hour > 23 || clock->minute < 0 || clock->minute > 59 ||
             clock->day < 1 || clock->day > 31 || clock->month < 1 || clock->month > 12 ||
             clock->year < 0 || clock->year > 99) {

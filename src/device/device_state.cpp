@@ -37,12 +37,18 @@ void DeviceState::SeedDeviceState() {
 
 double* DeviceThreshold(DeviceState& state, int mode) {
     switch (mode) {
-        case MODE_SEARCH: return &state.m_dSearchThr;
-        case MODE_GAMMA: return &state.m_dGammaThr;
-        case MODE_DOSE: return &state.m_dDoseThr;
-        case MODE_ALPHA: return &state.m_dAlphaThr;
-        case MODE_BETA: return &state.m_dBetaThr;
-        default: return nullptr;
+        case MODE_SEARCH:
+            return &state.m_dSearchThr;
+        case MODE_GAMMA:
+            return &state.m_dGammaThr;
+        case MODE_DOSE:
+            return &state.m_dDoseThr;
+        case MODE_ALPHA:
+            return &state.m_dAlphaThr;
+        case MODE_BETA:
+            return &state.m_dBetaThr;
+        default:
+            return nullptr;
     }
 }
 
@@ -52,12 +58,18 @@ const double* DeviceThreshold(const DeviceState& state, int mode) {
 
 double* WantedThreshold(DeviceState& state, int mode) {
     switch (mode) {
-        case MODE_SEARCH: return &state.m_dSearchThrWanted;
-        case MODE_GAMMA: return &state.m_dGammaThrWanted;
-        case MODE_DOSE: return &state.m_dDoseThrWanted;
-        case MODE_ALPHA: return &state.m_dAlphaThrWanted;
-        case MODE_BETA: return &state.m_dBetaThrWanted;
-        default: return nullptr;
+        case MODE_SEARCH:
+            return &state.m_dSearchThrWanted;
+        case MODE_GAMMA:
+            return &state.m_dGammaThrWanted;
+        case MODE_DOSE:
+            return &state.m_dDoseThrWanted;
+        case MODE_ALPHA:
+            return &state.m_dAlphaThrWanted;
+        case MODE_BETA:
+            return &state.m_dBetaThrWanted;
+        default:
+            return nullptr;
     }
 }
 

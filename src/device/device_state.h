@@ -17,14 +17,14 @@ struct DeviceState {
     double m_dSearchThr = 0;  // p, counts per minute
 
     // Readings.
-    double m_dCountRate = 0;  // c, counts per second
-    double m_dDoseRate = 0;   // d, microsievert per hour
-    double m_dDose = 0;       // b, microsievert
-    double m_dAccumTime = 0;  // a, seconds
-    double m_dAlphaFlux = 0;  // f, per minute per square centimetre
-    double m_dBetaFlux = 0;   // e, per minute per square centimetre
-    double m_dPercent = 0;    // g
-    double m_dBackground = 0; // s, counts per second
+    double m_dCountRate = 0;   // c, counts per second
+    double m_dDoseRate = 0;    // d, microsievert per hour
+    double m_dDose = 0;        // b, microsievert
+    double m_dAccumTime = 0;   // a, seconds
+    double m_dAlphaFlux = 0;   // f, per minute per square centimetre
+    double m_dBetaFlux = 0;    // e, per minute per square centimetre
+    double m_dPercent = 0;     // g
+    double m_dBackground = 0;  // s, counts per second
 
     // Conversion coefficients of the background display.
     double m_dAlphaCoef = 0;  // F
@@ -35,11 +35,11 @@ struct DeviceState {
     double m_dCorrStart = 0;  // o
 
     // Identity.
-    int m_nKind = 0;        // y
-    int m_nSerial = 0;      // M
-    int m_nMadeYear = 0;    // v, first of three
-    int m_nMadeMonth = 0;   // v
-    int m_nMadeDay = 0;     // v
+    int m_nKind = 0;            // y
+    int m_nSerial = 0;          // M
+    int m_nMadeYear = 0;        // v, first of three
+    int m_nMadeMonth = 0;       // v
+    int m_nMadeDay = 0;         // v
     std::string m_strFirmware;  // Y, raw single-byte (Windows-1251) text from the meter
 
     // Clock.

@@ -10,6 +10,8 @@ constexpr int MODE_ALPHA = 3;
 constexpr int MODE_BETA = 4;
 
 // True for the five modes that have a reading and a threshold.
-constexpr bool IsKnownMode(int mode) { return mode >= MODE_SEARCH && mode <= MODE_BETA; }
+constexpr bool IsKnownMode(int mode) {
+    return mode >= MODE_SEARCH && mode <= MODE_BETA;
+}
 
 }  // namespace pelmar

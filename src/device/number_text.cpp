@@ -14,7 +14,9 @@ namespace pelmar {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t SkipBlanks(std::string_view s) {
     std::size_t i = 0;
@@ -47,7 +49,7 @@ RealShape Scan(std::string_view s) {
     shape.begin = i;
     i = SkipSign(s, i, &shape.negative);
     std::size_t digits = 0;
-    long long intDigits = 0;       // significant digits before the point
+    long long intDigits = 0;  // significant digits before the point
     long long leadingFracZeros = 0;
     bool seenSignificant = false;
     while (i < s.size() && IsDigit(s[i])) {
@@ -101,7 +103,9 @@ RealShape Scan(std::string_view s) {
 
 }  // namespace
 
-std::size_t RealPrefixLength(std::string_view text) { return Scan(text).end; }
+std::size_t RealPrefixLength(std::string_view text) {
+    return Scan(text).end;
+}
 
 namespace {
 
@@ -176,8 +180,8 @@ std::string FormatFixed(double value, int decimals, int width) {
     // The largest double in fixed notation has 309 digits before the point.
     char buffer[400];
     decimals = std::clamp(decimals, 0, 20);
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');

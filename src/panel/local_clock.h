@@ -4,10 +4,10 @@
 namespace pelmar {
 
 struct LocalTime {
-    int year;    // full year, e.g. 2024
-    int month;   // 1..12
-    int day;     // 1..31
-    int hour;    // 0..23
+    int year;   // full year, e.g. 2024
+    int month;  // 1..12
+    int day;    // 1..31
+    int hour;   // 0..23
     int minute;
     int second;
 };

@@ -24,20 +24,20 @@ enum ControlStyle : unsigned {
     kAlignLeft = 1u << 2,
     kAlignCenter = 1u << 3,
     kAlignRight = 1u << 4,
-    kAutoScroll = 1u << 5,   // edits: text scrolls; without it no more than fits is taken
-    kNoBorder = 1u << 6,     // edits: no frame
-    kThinEdge = 1u << 7,     // thin sunken edge
-    kSunkenEdge = 1u << 8,   // deeper sunken edge
-    kBorder = 1u << 9,       // plain frame
-    kSortFlag = 1u << 10,    // set in the template, never takes effect
+    kAutoScroll = 1u << 5,  // edits: text scrolls; without it no more than fits is taken
+    kNoBorder = 1u << 6,    // edits: no frame
+    kThinEdge = 1u << 7,    // thin sunken edge
+    kSunkenEdge = 1u << 8,  // deeper sunken edge
+    kBorder = 1u << 9,      // plain frame
+    kSortFlag = 1u << 10,   // set in the template, never takes effect
     kVScroll = 1u << 11,
-    kVScrollKept = 1u << 12, // scroll bar stays, disabled, when items fit
+    kVScrollKept = 1u << 12,  // scroll bar stays, disabled, when items fit
 };
 
 struct ControlTemplate {
     int id;
     ControlKind kind;
-    const char* text;  // UTF-8
+    const char* text;         // UTF-8
     int x, y, width, height;  // dialog units; a drop-down's height includes its open list
     unsigned styles;
 };

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <random>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,12 +22,28 @@ struct RealCase {
 TEST(ReadReal, TakesTheLongestDecimalPrefix) {
     const double max = std::numeric_limits<double>::max();
     const RealCase cases[] = {
-        {"12.5", 12.5},      {"  -3e2x", -300.0}, {"+.5", 0.5},   {"7.", 7.0},
-        {"1e", 1.0},         {"1e+", 1.0},        {"2E-1", 0.2},  {"12,5", 12.0},
-        {"", 0.0},           {".", 0.0},          {"-", 0.0},     {"abc", 0.0},
-        {"inf", 0.0},        {"nan", 0.0},        {"0x1A", 0.0},  {"\t\n 4", 4.0},
-        {"1e999", max},      {"-1e999", -max},    {"1e-999", 0.0}, {"5Z", 5.0},
-        {"0.000e99999", 0.0}, {"1e99999999999999999999", max},
+        {"12.5", 12.5},
+        {"  -3e2x", -300.0},
+        {"+.5", 0.5},
+        {"7.", 7.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"2E-1", 0.2},
+        {"12,5", 12.0},
+        {"", 0.0},
+        {".", 0.0},
+        {"-", 0.0},
+        {"abc", 0.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+        {"0x1A", 0.0},
+        {"\t\n 4", 4.0},
+        {"1e999", max},
+        {"-1e999", -max},
+        {"1e-999", 0.0},
+        {"5Z", 5.0},
+        {"0.000e99999", 0.0},
+        {"1e99999999999999999999", max},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadReal(c.text), c.value) << '"' << c.text << '"';
@@ -63,9 +79,16 @@ TEST(ReadInt, SaturatesAndStopsAtTheFirstNonDigit) {
         const char* text;
         int value;
     } cases[] = {
-        {"42", 42},          {" -7", -7},          {"+3", 3},  {"5Z", 5},
-        {"12.9", 12},        {"", 0},              {"x1", 0},  {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1},          {"2147483647", 2147483647},
+        {"42", 42},
+        {" -7", -7},
+        {"+3", 3},
+        {"5Z", 5},
+        {"12.9", 12},
+        {"", 0},
+        {"x1", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"2147483647", 2147483647},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadInt(c.text), c.value) << '"' << c.text << '"';

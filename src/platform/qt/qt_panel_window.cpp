@@ -434,7 +434,9 @@ void QtPanelWindow::SetFocus(int id) {
     if (current && current->window() == this) current->clearFocus();
 }
 
-void QtPanelWindow::RequestExit() { Notify(Notification::Clicked, IDCANCEL); }
+void QtPanelWindow::RequestExit() {
+    Notify(Notification::Clicked, IDCANCEL);
+}
 
 int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text) {
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), QCoreApplication::applicationName(),

@@ -2,10 +2,10 @@
 // reads it and runs the exit action on the user-interface thread.
 #include "platform/qt/stop_signals.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 #include <QSocketNotifier>
 
