@@ -2,6 +2,7 @@
 // disabled controls, the first refresh and the refresh timer.
 #include "app/kind_controls.h"
 #include "app/window_title.h"
+#include "device/commands.h"
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/texts.h"
@@ -41,7 +42,7 @@ void CPelmarDlg::ConnectDevice() {
     ScanDrives();
     if (m_bLinkDown != 0) return;
 
-    SendCommand("l1");
+    SendCommand(cmd::LinkOn().c_str());
     // Seeded from the scan's poll, which the meter answered before it saw "l1". A failed
     // "l1" has already ended the dialog; the rest still runs, as the refresh is then a
     // no-op and the not-found message follows.

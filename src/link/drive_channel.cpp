@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device/commands.h"
 #include "device/number_text.h"
 #include "link/command_block.h"
 #include "link/status_record.h"
@@ -80,7 +81,7 @@ void DriveChannel::SendCommand(const char* command) {
 void DriveChannel::ReadStatus() {
     if (m_bLinkDown != 0) return;
     // A failed poll command is reported by SendCommand; the read goes on regardless.
-    SendCommand("2");
+    SendCommand(cmd::Poll().c_str());
     const DriveServices::FileHandle file = m_drives.OpenForRead(m_szDataPath);
     m_bLinkDown = 1;
     if (file != DriveServices::kNoFile) {
