@@ -44,7 +44,6 @@ void QtPanelWindow::RequestExit() {
     Notify(Notification::Clicked, IDCANCEL);
 }
 
-
 // --- the modal run
 
 int QtPanelWindow::DoModal(CPelmarDlg& dialog) {
