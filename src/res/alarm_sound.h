@@ -10,6 +10,10 @@ struct SoundBytes {
     std::size_t size;
 };
 
+// Its number and resource type among the program's resources: a type given by name.
+constexpr int IDR_ALARM_WAVE = 131;
+constexpr const char* kAlarmWaveType = "WAVE";
+
 // Its 2460 bytes.
 SoundBytes AlarmWave();
 

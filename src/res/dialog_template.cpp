@@ -64,7 +64,7 @@ const ControlTemplate kControls[] = {
 
 const DialogTemplate& PanelTemplate() {
     static const DialogTemplate t{
-        102,       "KVELTA-9 Номер 1 (Изг. 22-ДЕК-09)",   356, 205, {"Tahoma", 12, 700},
+        102,       "KVELTA-9 Номер 1 (Изг. 22-ДЕК-09)",   356, 205, {"Tahoma", 12, 700, 204},
         kControls, sizeof kControls / sizeof kControls[0]};
     return t;
 }

@@ -45,7 +45,8 @@ struct ControlTemplate {
 struct FontTemplate {
     const char* face;
     int pointSize;
-    int weight;  // 700 bold
+    int weight;   // 700 bold
+    int charSet;  // 204 Cyrillic, as Windows numbers character sets
 };
 
 struct DialogTemplate {

@@ -11,7 +11,8 @@ struct IconImage {
     const std::uint32_t* argb;  // width * height pixels, row by row from the top, 0xAARRGGBB
 };
 
-// Icon 128.
+// Icon 128, IDR_MAINFRAME among the program's resources.
+constexpr int IDR_MAINFRAME = 128;
 const IconImage& MainIcon();
 
 }  // namespace pelmar

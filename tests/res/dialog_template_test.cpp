@@ -34,6 +34,7 @@ TEST(PanelTemplate, WindowIsTemplate102InBoldTahoma) {
     EXPECT_STREQ(t.font.face, "Tahoma");
     EXPECT_EQ(t.font.pointSize, 12);
     EXPECT_EQ(t.font.weight, 700);
+    EXPECT_EQ(t.font.charSet, 204);
 }
 
 TEST(PanelTemplate, CreatesFortyControlsInStackingOrder) {

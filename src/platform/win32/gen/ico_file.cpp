@@ -1,0 +1,67 @@
+// The .ico layout: a directory of one entry, then the image as a bitmap without its file
+// header, twice as high as the picture (colour rows, then mask rows), rows from the bottom.
+#include "platform/win32/gen/ico_file.h"
+
+namespace pelmar {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, unsigned v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+constexpr std::uint32_t kDirectoryBytes = 6 + 16;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+
+}  // namespace
+
+std::vector<std::uint8_t> IcoFile(const IconImage& icon) {
+    std::vector<std::uint8_t> out;
+    // The format holds 1 to 256 pixels a side; anything else gives no file.
+    if (icon.argb == nullptr || icon.width < 1 || icon.height < 1 || icon.width > 256 ||
+        icon.height > 256) {
+        return out;
+    }
+    const auto w = static_cast<std::uint32_t>(icon.width);
+    const auto h = static_cast<std::uint32_t>(icon.height);
+    const std::uint32_t maskRowBytes = (w + 31) / 32 * 4;
+    const std::uint32_t imageBytes = kInfoHeaderBytes + w * h * 4 + maskRowBytes * h;
+
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // an icon, not a cursor
+    Put16(out, 1);  // one image
+    out.push_back(static_cast<std::uint8_t>(w == 256 ? 0 : w));
+    out.push_back(static_cast<std::uint8_t>(h == 256 ? 0 : h));
+    out.push_back(0);  // no palette
+    out.push_back(0);  // reserved
+    Put16(out, 1);     // planes
+    Put16(out, 32);    // bits per pixel
+    Put32(out, imageBytes);
+    Put32(out, kDirectoryBytes);
+
+    Put32(out, kInfoHeaderBytes);
+    Put32(out, w);
+    Put32(out, h * 2);
+    Put16(out, 1);
+    Put16(out, 32);
+    for (int i = 0; i < 6; ++i) Put32(out, 0);  // BI_RGB, size, resolutions, colours
+
+    for (std::uint32_t row = h; row-- > 0;) {
+        for (std::uint32_t x = 0; x < w; ++x) Put32(out, icon.argb[row * w + x]);  // B G R A
+    }
+    // The mask: a set bit lets the background through where the picture is transparent.
+    for (std::uint32_t row = h; row-- > 0;) {
+        std::vector<std::uint8_t> bits(maskRowBytes, 0);
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if ((icon.argb[row * w + x] >> 24) == 0) bits[x / 8] |= 0x80u >> (x % 8);
+        }
+        out.insert(out.end(), bits.begin(), bits.end());
+    }
+    return out;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,108 @@
+// The dialog procedure: control notifications through the message map, timer ticks, the
+// close box and a session ending as the exit action, and the icon of the minimised panel.
+#include "platform/win32/win32_panel_window.h"
+#include "res/control_ids.h"
+
+namespace pelmar {
+
+INT_PTR CALLBACK Win32PanelWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<Win32PanelWindow*>(lParam);
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        self->m_hwnd = hwnd;
+        return FALSE;  // the focus is placed once OnInitDialog has run
+    }
+    auto* self = reinterpret_cast<Win32PanelWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (self == nullptr || self->m_hwnd != hwnd) return FALSE;
+    return self->OnMessage(message, wParam, lParam);
+}
+
+const ControlTemplate* Win32PanelWindow::TemplateOf(int id) const {
+    for (std::size_t i = 0; i < m_template.controlCount; ++i) {
+        if (m_template.controls[i].id == id) return &m_template.controls[i];
+    }
+    return nullptr;
+}
+
+// The notification codes overlap between the classes (CBN_SELCHANGE is BN_PAINT's number),
+// so each is read for the kind of control that sent it.
+bool Win32PanelWindow::OnCommand(int id, int code) {
+    const ControlTemplate* c = TemplateOf(id);
+    if (c == nullptr || id == IDC_STATIC) return false;
+    switch (c->kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton:
+        case ControlKind::CheckBox:
+            if (code != BN_CLICKED) return false;
+            Notify(Notification::Clicked, id);
+            return true;
+        case ControlKind::DropDownList:
+            if (code != CBN_SELCHANGE) return false;
+            Notify(Notification::SelChange, id);
+            return true;
+        case ControlKind::Edit:
+            if (code == EN_SETFOCUS) {
+                Notify(Notification::SetFocus, id);
+            } else if (code == EN_KILLFOCUS) {
+                Notify(Notification::KillFocus, id);
+            } else {
+                return false;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Win32PanelWindow::Notify(Notification code, int id) {
+    if (Live()) m_dialog->OnNotify(code, id);
+}
+
+void Win32PanelWindow::RequestExit() {
+    Notify(Notification::Clicked, IDCANCEL);
+}
+
+// Minimised, the panel draws its icon centred on the erased background.
+bool Win32PanelWindow::PaintMinimised() {
+    if (!IsIconic(m_hwnd) || m_icon == nullptr) return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hwnd, &paint);
+    SendMessageW(m_hwnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, m_icon);
+    EndPaint(m_hwnd, &paint);
+    return true;
+}
+
+INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_TIMER:
+            if (Live()) m_dialog->OnTimer(static_cast<int>(wParam));
+            return TRUE;
+        case WM_CLOSE:  // the close box and Close in the system menu
+            RequestExit();
+            return TRUE;
+        case WM_ENDSESSION:
+            // Logging off or shutting down: the meter's PC link is switched off first.
+            if (wParam != FALSE) RequestExit();
+            return TRUE;
+        case WM_SETFOCUS:
+            // Parked on purpose: the dialog manager would hand the focus back to a control.
+            return m_parkingFocus ? TRUE : FALSE;
+        case WM_PAINT:
+            return PaintMinimised() ? TRUE : FALSE;
+        case WM_QUERYDRAGICON:
+            return reinterpret_cast<INT_PTR>(m_icon);
+        default:
+            break;
+    }
+    return FALSE;
+}
+
+}  // namespace pelmar

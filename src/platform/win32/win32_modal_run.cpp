@@ -1,0 +1,148 @@
+// The modal run: the dialog made hidden from its resource, OnInitDialog before it is shown,
+// then a message loop of its own, so that PreTranslateMessage sees Enter and Escape before
+// the dialog manager does, as a modal dialog of the class library's kind lets it.
+#include "platform/win32/dialog_resource.h"
+#include "platform/win32/win32_panel_window.h"
+#include "res/control_ids.h"
+
+namespace pelmar {
+namespace {
+
+// Key presses only: the release and the character that follows go to the controls.
+Key DialogKeyOf(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return Key::Other;
+    if (msg.wParam == VK_RETURN) return Key::Return;  // the keypad's Enter too
+    if (msg.wParam == VK_ESCAPE) return Key::Escape;
+    return Key::Other;
+}
+
+}  // namespace
+
+Win32PanelWindow::Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl)
+    : m_module(module), m_template(tmpl) {}
+
+Win32PanelWindow::~Win32PanelWindow() {
+    Close();
+    // The controls that showed the fonts are gone; the fonts follow in m_fonts' destructor.
+    if (m_icon != nullptr) DestroyIcon(m_icon);
+}
+
+bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
+    Close();
+    m_dialog = &dialog;
+    m_ended = false;
+    m_result = 0;
+    const std::vector<unsigned char> tmpl = HiddenDialogTemplate(m_module, m_template.resourceId);
+    if (tmpl.empty()) return false;
+    CreateDialogIndirectParamW(m_module, reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr,
+                               &Win32PanelWindow::DialogProc, reinterpret_cast<LPARAM>(this));
+    if (m_hwnd == nullptr) return false;
+    // A themed bar is one smooth strip whatever its style; without a theme it keeps its
+    // segments, as the panel's bar has them.
+    if (HWND bar = Item(IDC_PROGRESS)) SetWindowTheme(bar, L" ", L" ");
+    const int focusFirst = dialog.OnInitDialog();
+    if (m_ended) return true;
+    CentreOnScreen();
+    ShowWindow(m_hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(m_hwnd);
+    if (focusFirst != 0) FocusFirstTabStop();
+    return true;
+}
+
+// The first control of the template, in Tab order, that has a tab stop and is visible and
+// enabled: the write-to-log button, or the one after it where the kind disabled it.
+void Win32PanelWindow::FocusFirstTabStop() {
+    for (std::size_t i = 0; i < m_template.controlCount; ++i) {
+        const ControlTemplate& c = m_template.controls[i];
+        HWND item = (c.styles & kTabStop) ? Item(c.id) : nullptr;
+        if (item != nullptr && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) &&
+            IsWindowEnabled(item)) {
+            ::SetFocus(item);
+            return;
+        }
+    }
+}
+
+void Win32PanelWindow::CentreOnScreen() {
+    RECT window{};
+    RECT area{};
+    if (!GetWindowRect(m_hwnd, &window)) return;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const int x = area.left + (area.right - area.left - width) / 2;
+    const int y = area.top + (area.bottom - area.top - height) / 2;
+    SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Win32PanelWindow::FocusedListIsOpen() const {
+    HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(m_hwnd, focus)) return false;
+    wchar_t className[16] = {};
+    GetClassNameW(focus, className, 16);
+    return lstrcmpiW(className, L"ComboBox") == 0 &&
+           SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+// An open drop-down keeps Enter and Escape for itself: they close it.
+bool Win32PanelWindow::OfferKey(const MSG& msg) {
+    if (!Live() || (msg.hwnd != m_hwnd && !IsChild(m_hwnd, msg.hwnd))) return false;
+    const Key key = DialogKeyOf(msg);
+    if (key == Key::Other || FocusedListIsOpen()) return false;
+    return m_dialog->PreTranslateMessage(key);
+}
+
+void Win32PanelWindow::Process(MSG& msg) {
+    if (OfferKey(msg)) return;
+    // Tab and the arrows between controls, Escape as IDCANCEL, the space bar on buttons.
+    if (m_hwnd != nullptr && IsDialogMessageW(m_hwnd, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void Win32PanelWindow::PumpPending() {
+    MSG msg;
+    while (!m_ended && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Process(msg);
+    }
+}
+
+int Win32PanelWindow::RunLoop() {
+    MSG msg;
+    while (!m_ended) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        Process(msg);
+    }
+    return m_result;
+}
+
+void Win32PanelWindow::Close() {
+    m_ended = true;
+    if (m_hwnd == nullptr) return;
+    for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
+    m_timers.clear();
+    HWND hwnd = m_hwnd;
+    m_hwnd = nullptr;
+    DestroyWindow(hwnd);
+}
+
+int Win32PanelWindow::DoModal(CPelmarDlg& dialog) {
+    if (!Open(dialog)) {
+        Close();
+        return -1;
+    }
+    const int result = m_ended ? m_result : RunLoop();
+    Close();
+    return result;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,107 @@
+// The real panel window on Windows: a dialog made from the program's resource 102 that
+// carries out the panel operations on the standard controls, runs the modal loop and hands
+// clicks, picks, focus changes, keys, the close box and timer ticks to CPelmarDlg.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "app/cpelmar_app.h"
+#include "panel/panel_window.h"
+#include "platform/win32/gdi_font.h"
+#include "res/dialog_template.h"
+
+namespace pelmar {
+
+class Win32PanelWindow : public PanelWindow, public ModalHost {
+public:
+    // `module` holds the dialog resource and icon 128; `tmpl` is the data that resource was
+    // made from, which tells each control's kind.
+    explicit Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl = PanelTemplate());
+    ~Win32PanelWindow() override;
+    Win32PanelWindow(const Win32PanelWindow&) = delete;
+    Win32PanelWindow& operator=(const Win32PanelWindow&) = delete;
+
+    // The modal run in its steps, for callers that pump the messages themselves. Open makes
+    // the window from the template, hidden, runs OnInitDialog and, unless that ended the
+    // dialog, shows the window centred with the focus on the first tab stop; false when the
+    // window could not be made.
+    bool Open(CPelmarDlg& dialog);
+    // One queued message as the modal loop handles it: Enter and Escape are offered to
+    // PreTranslateMessage, then the dialog manager takes its keys, then the window.
+    void Process(MSG& msg);
+    // Every message queued now; stops early once the dialog has ended.
+    void PumpPending();
+    // Runs the loop until the dialog ends; a WM_QUIT ends it too and is queued again.
+    int RunLoop();
+    // The timers stop and the window goes away.
+    void Close();
+    bool Ended() const { return m_ended; }
+    int Result() const { return m_result; }
+
+    HWND Handle() const { return m_hwnd; }
+    // The control of an identifier, or nullptr; the unnamed label is not reachable.
+    HWND Item(int id) const;
+    // The exit action, as the close box runs it.
+    void RequestExit();
+
+    // PanelWindow
+    void SetText(int id, const std::string& text) override;
+    std::string GetText(int id) override;
+    void SetCaption(const std::string& text) override;
+    void Show(int id, bool show) override;
+    void Enable(int id, bool enable) override;
+    void SetFont(int id, const FontSpec& font) override;
+    void SetCheck(int id, bool checked) override;
+    bool IsChecked(int id) override;
+    void ResetList(int id) override;
+    void InsertItem(int id, int index, const std::string& text) override;
+    void SelectItem(int id, int index) override;
+    int SelectedItem(int id) override;
+    void SetRange(int id, int low, int high) override;
+    void SetPos(int id, int pos) override;
+    void SetFocus(int id) override;
+    void MessageBox(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void SetIcon(const IconImage& icon, bool big) override;
+    void SetTimer(int timerId, int periodMs) override;
+    void KillTimer(int timerId) override;
+    void EndDialog(int result) override;
+
+    // ModalHost
+    int DoModal(CPelmarDlg& dialog) override;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnCommand(int id, int code);
+    bool PaintMinimised();
+    bool OfferKey(const MSG& msg);
+    bool FocusedListIsOpen() const;
+    void FocusFirstTabStop();
+    void CentreOnScreen();
+    // Moves the focus off the controls onto the panel itself, so that the field holding it
+    // is left (and commits) while no other control takes it.
+    void ParkFocus();
+    void Notify(Notification code, int id);
+    bool Live() const { return m_dialog != nullptr && !m_ended && m_hwnd != nullptr; }
+    int RunBox(UINT style, const std::string& text);
+    const ControlTemplate* TemplateOf(int id) const;
+
+    HINSTANCE m_module;
+    const DialogTemplate& m_template;
+    HWND m_hwnd = nullptr;
+    CPelmarDlg* m_dialog = nullptr;
+    HICON m_icon = nullptr;
+    std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
+    std::set<int> m_timers;
+    bool m_ended = false;
+    bool m_parkingFocus = false;
+    int m_result = 0;
+};
+
+}  // namespace pelmar
