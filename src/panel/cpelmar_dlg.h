@@ -15,7 +15,7 @@
 
 namespace pelmar {
 
-class SoundPlayer;  // app/sound_player.h
+class SoundPlayer;  // panel/sound_player.h
 
 // Keys the window layer hands to PreTranslateMessage before the dialog's own handling.
 enum class Key { Return, Escape, Other };

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/kind_controls.h"
-#include "app/sound_player.h"
 #include "app/window_title.h"
 #include "device/number_text.h"
 #include "link/drive_channel.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "res/icon.h"
 
