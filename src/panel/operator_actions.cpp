@@ -15,7 +15,7 @@ namespace {
 
 // True when the list of these entries holds the index.
 template <std::size_t N>
-bool InList(int index, const char* const (&items)[N]) {
+bool InList(int index, const char* const (&)[N]) {
     return index >= 0 && index < static_cast<int>(N);
 }
 
