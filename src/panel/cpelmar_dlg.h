@@ -31,6 +31,9 @@ public:
     // --- start-up, connect and timer (app/)
     int OnInitDialog();
     void ConnectDevice();
+    // The connect sequence's tail once a meter's record is in: seed, title, the kind's
+    // disabled controls, the first refresh (no timer).
+    void ShowConnectedMeter();
     void OnTimer(int timerId);
     void PlayAlarm();
 
