@@ -38,14 +38,13 @@ TEST(FaultPlan, PlaysEachReadFaultOnItsReadAndOnNoOther) {
     const Case cases[] = {
         {"EIO", with([](FaultConfig& c) { c.failReadAt = 3; }), EIO, kBlockSize, 0},
         {"empty", with([](FaultConfig& c) { c.emptyReadAt = 3; }), 0, 0, 0},
-        {"short", with([](FaultConfig& c) { c.shortReadAt = 3, c.shortReadBytes = 37; }), 0, 37,
-         0},
+        {"short", with([](FaultConfig& c) { c.shortReadAt = 3, c.shortReadBytes = 37; }), 0, 37, 0},
         {"stall", with([](FaultConfig& c) { c.stallReadAt = 3, c.stallSeconds = 2.5; }), 0,
          kBlockSize, 2.5},
         // Two faults on one read: the reader gets the harder one, after the wait.
         {"stall then EIO",
-         with([](FaultConfig& c) { c.stallReadAt = 3, c.stallSeconds = 1, c.failReadAt = 3; }),
-         EIO, kBlockSize, 1},
+         with([](FaultConfig& c) { c.stallReadAt = 3, c.stallSeconds = 1, c.failReadAt = 3; }), EIO,
+         kBlockSize, 1},
         {"EIO over empty", with([](FaultConfig& c) { c.emptyReadAt = 3, c.failReadAt = 3; }), EIO,
          kBlockSize, 0},
     };

@@ -12,23 +12,23 @@ namespace metersim {
 
 // What the options ask for. A count N is 1-based; 0 plays nothing.
 struct FaultConfig {
-    unsigned failReadAt = 0;      // the Nth read of DATA.TXT answers EIO
-    unsigned failWriteAt = 0;     // the Nth command block written answers EIO, unseen
-    unsigned emptyReadAt = 0;     // the Nth read of DATA.TXT returns no bytes
-    unsigned shortReadAt = 0;     // the Nth read of DATA.TXT returns only shortReadBytes
+    unsigned failReadAt = 0;   // the Nth read of DATA.TXT answers EIO
+    unsigned failWriteAt = 0;  // the Nth command block written answers EIO, unseen
+    unsigned emptyReadAt = 0;  // the Nth read of DATA.TXT returns no bytes
+    unsigned shortReadAt = 0;  // the Nth read of DATA.TXT returns only shortReadBytes
     std::size_t shortReadBytes = 0;
-    unsigned stallReadAt = 0;     // the Nth read of DATA.TXT answers stallSeconds late
+    unsigned stallReadAt = 0;  // the Nth read of DATA.TXT answers stallSeconds late
     double stallSeconds = 0;
     unsigned vanishAfterPolls = 0;  // the disk unmounts once the Nth poll has been answered
 };
 
 // How the disk answers one read of DATA.TXT from its start.
 struct ReadAnswer {
-    int error = 0;                    // an errno for the reader, 0 for data
-    std::size_t bytes = kBlockSize;   // at most this many bytes of the record
-    double stallSeconds = 0;          // wait this long before answering
-    bool goAway = false;              // unmount once this answer is out
-    std::string played;               // the fault played, for stderr; empty when none
+    int error = 0;                   // an errno for the reader, 0 for data
+    std::size_t bytes = kBlockSize;  // at most this many bytes of the record
+    double stallSeconds = 0;         // wait this long before answering
+    bool goAway = false;             // unmount once this answer is out
+    std::string played;              // the fault played, for stderr; empty when none
 };
 
 // How the disk answers one block written to the command file.
