@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "res/alarm_sound.h"
-#include "res/riff_wave.h"
+#include "res/wave/riff_wave.h"
 
 namespace pelmar {
 namespace {

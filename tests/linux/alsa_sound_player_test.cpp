@@ -7,7 +7,7 @@
 #include <string>
 
 #include "res/alarm_sound.h"
-#include "res/riff_wave.h"
+#include "res/wave/riff_wave.h"
 #include "temp_folder.h"
 
 namespace pelmar {

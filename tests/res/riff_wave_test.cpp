@@ -1,6 +1,6 @@
 // RIFF WAVE files: the writer's bytes against a file laid out by hand, the formats that play,
 // every malformed file refused or cut safely, and the strict chunk walk.
-#include "res/riff_wave.h"
+#include "res/wave/riff_wave.h"
 
 #include <gtest/gtest.h>
 

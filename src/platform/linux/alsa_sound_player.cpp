@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "res/riff_wave.h"
+#include "res/wave/riff_wave.h"
 
 namespace pelmar {
 namespace {

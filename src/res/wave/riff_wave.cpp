@@ -1,5 +1,5 @@
 // RIFF WAVE chunk walking and writing.
-#include "res/riff_wave.h"
+#include "res/wave/riff_wave.h"
 
 #include <algorithm>
 #include <cstring>
