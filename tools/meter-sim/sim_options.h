@@ -13,6 +13,7 @@ struct SimOptions {
     std::string logPath;  // empty: no command log
     MeterConfig config;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -25,5 +26,8 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 std::string HelpText();
+
+// "meter-sim VERSION", the version of the project it comes with.
+std::string VersionText();
 
 }  // namespace metersim
