@@ -15,7 +15,7 @@
 
 namespace pelmar {
 
-class SoundPlayer;  // app/sound_player.h
+class SoundPlayer;  // panel/sound_player.h
 
 // Keys the window layer hands to PreTranslateMessage before the dialog's own handling.
 enum class Key { Return, Escape, Other };
@@ -31,6 +31,9 @@ public:
     // --- start-up, connect and timer (app/)
     int OnInitDialog();
     void ConnectDevice();
+    // The connect sequence's tail once a meter's record is in: seed, title, the kind's
+    // disabled controls, the first refresh (no timer).
+    void ShowConnectedMeter();
     void OnTimer(int timerId);
     void PlayAlarm();
 
