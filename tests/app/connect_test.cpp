@@ -235,8 +235,9 @@ TEST_P(KindControls, DisablesWhatTheKindLacksAndFocusesTheFirstUsableControl) {
             if (op.op == Op::Enable && op.value == 0) disabledOrder.push_back(op.id);
         }
         focus = window.Focused();
+        window.Click(IDCANCEL);
     };
-    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(app.InitInstance(), kExitOperator);
 
     EXPECT_EQ(disabledOrder, GetParam().disabled);
     EXPECT_EQ(focus, GetParam().focus);

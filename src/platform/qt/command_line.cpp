@@ -25,8 +25,8 @@ void Print(std::FILE* to, const QString& text) {
 }
 
 int Refuse(const QString& problem) {
-    Print(stderr, QStringLiteral("pelmar: %1\nTry 'pelmar --help' for more information.\n")
-                      .arg(problem));
+    Print(stderr,
+          QStringLiteral("pelmar: %1\nTry 'pelmar --help' for more information.\n").arg(problem));
     return kExitUsage;
 }
 
