@@ -50,8 +50,10 @@ void StopSignalsTest::aSecondStopSignalEndsTheProgramAtOnce_data() {
     const struct {
         const char* name;
         int first, second;
-    } pairs[] = {{"TERM TERM", SIGTERM, SIGTERM}, {"INT TERM", SIGINT, SIGTERM},
-                 {"HUP INT", SIGHUP, SIGINT},     {"TERM HUP", SIGTERM, SIGHUP},
+    } pairs[] = {{"TERM TERM", SIGTERM, SIGTERM},
+                 {"INT TERM", SIGINT, SIGTERM},
+                 {"HUP INT", SIGHUP, SIGINT},
+                 {"TERM HUP", SIGTERM, SIGHUP},
                  {"INT INT", SIGINT, SIGINT}};
     for (const auto& p : pairs) {
         QTest::addRow("%s, action stuck", p.name) << p.first << p.second << true;
@@ -82,15 +84,19 @@ void StopSignalsTest::aSecondStopSignalEndsTheProgramAtOnce() {
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(!WIFEXITED(status), qPrintable(QString("child exited with %1")
-                                                .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)));
+    QVERIFY2(
+        !WIFEXITED(status),
+        qPrintable(
+            QString("child exited with %1").arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)));
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), second);
 }
 
 // Once the handler object is gone, the signals are the system's again.
 void StopSignalsTest::defaultsComeBackWithTheHandlerGone() {
-    { const StopSignals stop([] {}); }
+    {
+        const StopSignals stop([] {});
+    }
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction now = {};
         QCOMPARE(sigaction(signal, nullptr, &now), 0);
