@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFileTest,
                                            PlantedCase{"Fifo", Planted::Fifo},
                                            PlantedCase{"FifoWithReader", Planted::FifoWithReader},
                                            PlantedCase{"Directory", Planted::Directory}),
-                         [](const ::testing::TestParamInfo<PlantedCase>& info) {
-                             return info.param.what;
+                         [](const ::testing::TestParamInfo<PlantedCase>& test) {
+                             return test.param.what;
                          });
 
 TEST(DriveTransfer, DeviceNodeIsNoFile) {
