@@ -22,6 +22,7 @@
 #include "device/device_state.h"
 #include "link/drive_channel.h"
 #include "meter_fixture.h"
+#include "support/command_block_bytes.h"
 
 namespace metersim {
 namespace {
@@ -60,8 +61,8 @@ protected:
     // Writes one command block the way the panel does: uncached, whole, at offset 0.
     void Send(const std::string& command) {
         AlignedBlock block;
-        const std::string text = "COMMANDLINE:" + command + "\r";
-        std::memcpy(block.data.get(), text.data(), text.size());
+        const std::string text = pelmar::CommandBlockBytes(command);
+        std::memcpy(block.data.get(), text.data(), kBlock);
         Fd fd(
             open(meter->Path("ZATA.TXT").c_str(), O_WRONLY | O_CREAT | O_DIRECT | O_CLOEXEC, 0644));
         ASSERT_GE(fd.get(), 0) << std::strerror(errno);
