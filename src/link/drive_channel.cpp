@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "device/commands.h"
-#include "device/number_text.h"
 #include "link/command_block.h"
 #include "link/status_record.h"
 
@@ -117,16 +116,17 @@ void DriveChannel::ParseStatus() {
     ParseStatusRecord(m_rxBlock, m_nParsePos, m_state);
 }
 
+// The same steps the parse above is made of, at the channel's own cursor.
 std::string DriveChannel::NextToken() {
-    return std::string(NextStatusValue(m_rxBlock, m_nParsePos));
+    return std::string(pelmar::NextToken(m_rxBlock, m_nParsePos));
 }
 
 double DriveChannel::NextReal() {
-    return ReadReal(NextStatusValue(m_rxBlock, m_nParsePos));
+    return pelmar::NextReal(m_rxBlock, m_nParsePos);
 }
 
 int DriveChannel::NextInt() {
-    return ReadInt(NextStatusValue(m_rxBlock, m_nParsePos));
+    return pelmar::NextInt(m_rxBlock, m_nParsePos);
 }
 
 }  // namespace pelmar

@@ -1,6 +1,7 @@
 // Dialog initialisation and the connect sequence over fake drives and the panel model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoMeterCase{"OnlyMeterIsBusy",
                                   [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); },
                                   {"E:2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- a meter is taken
 
@@ -234,8 +235,9 @@ TEST_P(KindControls, DisablesWhatTheKindLacksAndFocusesTheFirstUsableControl) {
             if (op.op == Op::Enable && op.value == 0) disabledOrder.push_back(op.id);
         }
         focus = window.Focused();
+        window.Click(IDCANCEL);
     };
-    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(app.InitInstance(), kExitOperator);
 
     EXPECT_EQ(disabledOrder, GetParam().disabled);
     EXPECT_EQ(focus, GetParam().focus);
@@ -255,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                                IDC_CLEAR_LOG},
                       KindCase{7, kKind1And7, IDC_MODE}, KindCase{9, {}, IDC_WRITE_LOG},
                       KindCase{-1, {}, IDC_WRITE_LOG}),
-    [](const auto& info) {
-        const int kind = info.param.kind;
+    [](const auto& test) {
+        const int kind = test.param.kind;
         return kind < 0 ? "KindMinus" + std::to_string(-kind) : "Kind" + std::to_string(kind);
     });
 
@@ -308,23 +310,47 @@ TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
 
 // --- the application object
 
-TEST(Application, RunsOnePanelAndReturnsZeroHoweverItEnds) {
-    for (bool meter : {false, true}) {
+// The exit status tells how the panel ended: the operator's exit, or no meter / a lost link.
+TEST(Application, RunsOnePanelAndItsExitStatusTellsHowItEnded) {
+    struct Case {
+        const char* name;
+        bool meter;
+        std::function<void(FakeDrives&, PanelModel&, CPelmarDlg&)> run;  // while shown
+        int status;
+    };
+    const Case cases[] = {
+        {"no meter", false, nullptr, kExitNoLink},
+        {"operator's exit", true,
+         [](FakeDrives&, PanelModel& window, CPelmarDlg&) { window.Click(IDCANCEL); },
+         kExitOperator},
+        {"close box", true, [](FakeDrives&, PanelModel& window, CPelmarDlg&) { window.Close(); },
+         kExitOperator},
+        {"link lost on a tick", true,
+         [](FakeDrives& drives, PanelModel&, CPelmarDlg& dlg) {
+             drives.Fail('D', DriveOp::OpenForWrite);
+             dlg.OnTimer(ID_REFRESH_TIMER);
+         },
+         kExitNoLink},
+    };
+    for (const Case& c : cases) {
         FakeDrives drives;
-        if (meter) drives.AddMeter('D', Meter(3));
+        if (c.meter) drives.AddMeter('D', Meter(3));
         PanelModel window;
         RecordingSound sound;
         ModelHost host(window);
         bool loopRan = false;
-        host.loop = [&](CPelmarDlg&) { loopRan = true; };
+        host.loop = [&](CPelmarDlg& dlg) {
+            loopRan = true;
+            if (c.run) c.run(drives, window, dlg);
+        };
         CPelmarApp app(window, host, drives, sound);
 
-        EXPECT_EQ(app.InitInstance(), 0) << meter;
-        EXPECT_EQ(host.runs, 1) << meter;
-        EXPECT_EQ(host.initResult, 1) << meter;
+        EXPECT_EQ(app.InitInstance(), c.status) << c.name;
+        EXPECT_EQ(host.runs, 1) << c.name;
+        EXPECT_EQ(host.initResult, 1) << c.name;
         // Without a meter the panel ends during initialisation and is never shown.
-        EXPECT_EQ(loopRan, meter);
-        EXPECT_EQ(window.Ended(), !meter);
+        EXPECT_EQ(loopRan, c.meter) << c.name;
+        EXPECT_TRUE(window.Ended()) << c.name;
     }
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "support/fake_drives.h"
 #include "support/status_record_text.h"
@@ -68,6 +68,7 @@ struct BoxSeen {
     QString caption;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts;  // in the box's order, without the mnemonic's "&"
 };
 
 // While it lives, answers every message box that opens with `answer` and keeps what each

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_plan.h"
 #include "meter_config.h"
 
 namespace metersim {
@@ -12,7 +13,9 @@ struct SimOptions {
     std::string mountPoint;
     std::string logPath;  // empty: no command log
     MeterConfig config;
+    FaultConfig faults;  // none unless asked for
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -25,5 +28,8 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 std::string HelpText();
+
+// "meter-sim VERSION", the version of the project it comes with.
+std::string VersionText();
 
 }  // namespace metersim
