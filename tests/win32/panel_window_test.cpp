@@ -1,0 +1,354 @@
+// The Win32 panel window bound to a real dialog: what the connect sequence leaves on the
+// screen, the keys (Enter commits and presses nothing, Escape and the other ways out run the
+// exit action, Tab follows the template), the operator's picks and clicks, and that the
+// program's own changes raise no notification.
+#include <gtest/gtest.h>
+
+#include "app/window_title.h"
+#include "panel/control_ids.h"
+#include "panel/texts.h"
+#include "platform/win32/program_name.h"
+#include "platform/win32/utf16_text.h"
+#include "window_rig.h"
+
+namespace pelmar {
+namespace {
+
+using Commands = std::vector<std::string>;
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (handle != nullptr) GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    HWND panel = rig.window.Handle();
+    EXPECT_TRUE(IsWindowVisible(panel));
+    EXPECT_EQ(Utf8(WindowTextOf(panel)), BuildWindowTitle(*rig.dialog));
+
+    struct FontCase {
+        int id;
+        const FontSpec& spec;
+    };
+    for (const FontCase& c : {FontCase{IDC_VALUE, rig.dialog->m_fontLarge},
+                              FontCase{IDC_AUX, rig.dialog->m_fontSmall},
+                              FontCase{IDC_VALUE_UNIT, rig.dialog->m_fontSmall}}) {
+        const LOGFONTW font = FontOf(rig.Item(c.id));
+        EXPECT_EQ(font.lfHeight, c.spec.pixelHeight) << c.id;
+        EXPECT_EQ(font.lfWeight, c.spec.weight) << c.id;
+        EXPECT_EQ(font.lfCharSet, ANSI_CHARSET) << c.id;
+        EXPECT_EQ(Utf8(font.lfFaceName), c.spec.face) << c.id;
+    }
+    // Every other control keeps the dialog font.
+    EXPECT_EQ(SendMessageW(rig.Item(IDC_MODE), WM_GETFONT, 0, 0),
+              SendMessageW(panel, WM_GETFONT, 0, 0));
+
+    PBRANGE range{};
+    SendMessageW(rig.Item(IDC_PROGRESS), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    EXPECT_EQ(range.iLow, 0);
+    EXPECT_EQ(range.iHigh, 100);
+    EXPECT_EQ(GetWindowLongW(rig.Item(IDC_PROGRESS), GWL_STYLE) & PBS_SMOOTH, 0);
+
+    const LRESULT big = SendMessageW(panel, WM_GETICON, ICON_BIG, 0);
+    EXPECT_NE(big, 0);
+    EXPECT_EQ(SendMessageW(panel, WM_GETICON, ICON_SMALL, 0), big);
+
+    RECT window{};
+    RECT area{};
+    GetWindowRect(panel, &window);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_NEAR((window.left + window.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (area.top + area.bottom) / 2, 1);
+}
+
+// The first tab stop that is visible and enabled once the kind's controls are disabled.
+TEST(Win32PanelWindow, FirstFocusIsTheFirstTabStopTheKindLeavesEnabled) {
+    const struct {
+        const char* kind;
+        int focused;
+    } cases[] = {{"4", IDC_WRITE_LOG}, {"6", IDC_CLEAR_LOG}, {"1", IDC_MODE}, {"7", IDC_MODE}};
+    for (const auto& c : cases) {
+        WindowRig rig(StatusRecord::Full().Set('y', c.kind));
+        ASSERT_TRUE(rig.Open());
+        EXPECT_EQ(rig.FocusedId(), c.focused) << "kind " << c.kind;
+    }
+}
+
+TEST(Win32PanelWindow, NoMeterShowsTheMessageWhileThePanelIsHiddenAndEnds) {
+    WindowRig rig{WindowRig::NoMeter{}};
+    BoxAnswerer boxes(IDOK);
+    ASSERT_TRUE(rig.Open());
+    EXPECT_TRUE(rig.window.Ended());
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_FALSE(IsWindowVisible(rig.window.Handle()));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    const BoxSeen& box = boxes.Seen()[0];
+    EXPECT_EQ(box.text, Utf16(text::kNotFound));
+    EXPECT_EQ(box.caption, ProgramName());
+    EXPECT_TRUE(box.hasOk);
+    EXPECT_FALSE(box.hasYesNo);
+    EXPECT_FALSE(box.hadOwner) << "the panel was not shown, so it owns no box";
+}
+
+// Enter moves the focus to the write-to-log button, which commits the field; where the kind
+// disabled that button the focus leaves the field all the same and rests on no control.
+TEST(Win32PanelWindow, EnterInTheThresholdCommitsItAndPressesNothing) {
+    const struct {
+        const char* kind;
+        int focusAfter;
+    } cases[] = {{"4", IDC_WRITE_LOG}, {"6", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("kind ") + c.kind);
+        WindowRig rig(StatusRecord::Full().Set('y', c.kind));
+        ASSERT_TRUE(rig.Open());
+        rig.window.SetFocus(IDC_THRESHOLD);
+        EXPECT_EQ(rig.dialog->m_bEditingThreshold, 1);
+        SetWindowTextW(rig.Item(IDC_THRESHOLD), L"7");
+        rig.Press(VK_RETURN);
+        EXPECT_EQ(rig.Commands(), (Commands{"l1", "C7.000000"}));
+        EXPECT_EQ(rig.dialog->m_bEditingThreshold, 0);
+        EXPECT_EQ(rig.FocusedId(), c.focusAfter);
+        EXPECT_FALSE(rig.window.Ended());
+    }
+}
+
+// The space bar presses the focused button; Enter never does.
+TEST(Win32PanelWindow, OnlyTheSpaceBarPressesTheFocusedButton) {
+    const struct {
+        WPARAM key;
+        Commands expected;
+    } cases[] = {{VK_RETURN, {"l1"}}, {VK_SPACE, {"l1", "V"}}};
+    for (const auto& c : cases) {
+        WindowRig rig;
+        ASSERT_TRUE(rig.Open());
+        ASSERT_EQ(rig.FocusedId(), IDC_WRITE_LOG);
+        rig.Press(c.key);
+        EXPECT_EQ(rig.Commands(), c.expected) << "key " << c.key;
+    }
+}
+
+// Escape, the "Выход" button, the close box and the end of the session all are the exit
+// action: the PC link goes off and the panel ends with IDOK.
+TEST(Win32PanelWindow, EveryWayOutRunsTheExitAction) {
+    const struct {
+        const char* name;
+        void (*leave)(WindowRig&);
+    } ways[] = {
+        {"Escape", [](WindowRig& rig) { rig.Press(VK_ESCAPE); }},
+        {"Escape in a field",
+         [](WindowRig& rig) {
+             rig.window.SetFocus(IDC_THRESHOLD);
+             rig.Press(VK_ESCAPE);
+         }},
+        {"exit button", [](WindowRig& rig) { SendMessageW(rig.Item(IDCANCEL), BM_CLICK, 0, 0); }},
+        {"close box",
+         [](WindowRig& rig) { SendMessageW(rig.window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"session end",
+         [](WindowRig& rig) { SendMessageW(rig.window.Handle(), WM_ENDSESSION, TRUE, 0); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        WindowRig rig;
+        ASSERT_TRUE(rig.Open());
+        way.leave(rig);
+        rig.Pump();
+        EXPECT_TRUE(rig.window.Ended());
+        EXPECT_EQ(rig.window.Result(), kResultOk);
+        EXPECT_EQ(rig.Commands(), (Commands{"l1", "Z", "l0", "a"}));
+        EXPECT_FALSE(IsWindowVisible(rig.window.Handle()));
+    }
+}
+
+// An open drop-down keeps Enter and Escape: they close it, and the panel goes on.
+TEST(Win32PanelWindow, AnOpenListKeepsEnterAndEscape) {
+    for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {
+        WindowRig rig;
+        ASSERT_TRUE(rig.Open());
+        rig.window.SetFocus(IDC_MODE);
+        SendMessageW(rig.Item(IDC_MODE), CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(SendMessageW(rig.Item(IDC_MODE), CB_GETDROPPEDSTATE, 0, 0));
+        rig.Press(key);
+        EXPECT_FALSE(SendMessageW(rig.Item(IDC_MODE), CB_GETDROPPEDSTATE, 0, 0)) << key;
+        EXPECT_EQ(rig.FocusedId(), IDC_MODE) << key;
+        EXPECT_FALSE(rig.window.Ended()) << key;
+        EXPECT_EQ(rig.Commands(), Commands{"l1"}) << key;
+    }
+}
+
+TEST(Win32PanelWindow, TabVisitsTheTabStopsInTemplateOrderAndSendsNothing) {
+    WindowRig rig;  // gamma mode: the reset-dose button is hidden, the OK button always is
+    ASSERT_TRUE(rig.Open());
+    const std::vector<int> expected = {
+        IDC_CLEAR_LOG, IDC_MODE,   IDC_THRESHOLD,   IDC_LOG_INTERVAL, IDC_VOICE,
+        IDC_CLICKS,    IDC_BACKLIGHT, IDC_SUBTRACT_BG, IDC_SET_CLOCK, IDCANCEL,
+        IDC_HOUR,      IDC_MINUTE, IDC_DAY,         IDC_MONTH,        IDC_YEAR,
+        IDC_TIME_SEP,  IDC_DATE_SEP1, IDC_DATE_SEP2, IDC_WRITE_LOG};
+    std::vector<int> visited;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        rig.Press(VK_TAB);
+        visited.push_back(rig.FocusedId());
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(rig.Commands(), Commands{"l1"});
+    EXPECT_EQ(rig.dialog->m_bEditingClock, 0);
+}
+
+// The meter keeps gamma mode, so each press moves on from the list's own selection.
+TEST(Win32PanelWindow, ArrowKeysOnTheClosedModeListSendOneCommandEach) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    rig.window.SetFocus(IDC_MODE);
+    rig.Press(VK_DOWN);  // "Доза"
+    rig.Press(VK_DOWN);  // "Бета"
+    rig.Press(VK_UP);    // "Доза"
+    EXPECT_EQ(rig.Commands(), (Commands{"l1", "S2", "S4", "S2"}));
+}
+
+TEST(Win32PanelWindow, AClickOnACheckBoxSendsItsNewState) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    const bool before = rig.window.IsChecked(IDC_BACKLIGHT);
+    SendMessageW(rig.Item(IDC_BACKLIGHT), BM_CLICK, 0, 0);
+    rig.Pump();
+    EXPECT_EQ(rig.Commands(), (Commands{"l1", before ? "U0" : "U1"}));
+}
+
+// A refresh that follows the meter into another mode and another click setting selects and
+// unticks through the panel operations, which tell the dialog nothing.
+TEST(Win32PanelWindow, TheProgramsOwnChangesRaiseNoNotification) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    ASSERT_EQ(rig.window.SelectedItem(IDC_MODE), 0);
+    ASSERT_TRUE(rig.window.IsChecked(IDC_CLICKS));
+    rig.drives.SetStatus('E', StatusRecord::Full().Set('S', "4").Set('O', "3").Text());
+    rig.dialog->RefreshPanel();
+    rig.Pump();
+    EXPECT_EQ(rig.window.SelectedItem(IDC_MODE), 2);  // "Бета"
+    EXPECT_FALSE(rig.window.IsChecked(IDC_CLICKS));
+    EXPECT_EQ(rig.Commands(), Commands{"l1"});
+}
+
+// The dialog manager would hand the focus of the hidden reset button to the first tab stop;
+// the panel's focus goes nowhere, so no field is entered and committed behind the operator.
+TEST(Win32PanelWindow, HidingTheFocusedControlHandsTheFocusToNoOther) {
+    WindowRig rig(StatusRecord::Full().Set('S', "2"));  // dose mode shows the reset button
+    ASSERT_TRUE(rig.Open());
+    rig.window.SetFocus(IDC_RESET_DOSE);
+    ASSERT_EQ(rig.FocusedId(), IDC_RESET_DOSE);
+    rig.drives.SetStatus('E', StatusRecord::Full().Text());
+    rig.dialog->RefreshPanel();
+    rig.Pump();
+    EXPECT_FALSE(IsWindowVisible(rig.Item(IDC_RESET_DOSE)));
+    EXPECT_EQ(rig.FocusedId(), 0);
+    EXPECT_EQ(rig.Commands(), Commands{"l1"});
+}
+
+TEST(Win32PanelWindow, ResetDoseAsksWithTheQuestionBoxAndSendsOnlyOnYes) {
+    const struct {
+        int answer;
+        Commands expected;
+    } cases[] = {{IDNO, {"l1"}}, {IDYES, {"l1", "d"}}};
+    for (const auto& c : cases) {
+        WindowRig rig(StatusRecord::Full().Set('S', "2"));
+        ASSERT_TRUE(rig.Open());
+        BoxAnswerer boxes(c.answer);
+        SendMessageW(rig.Item(IDC_RESET_DOSE), BM_CLICK, 0, 0);
+        rig.Pump();
+        EXPECT_EQ(rig.Commands(), c.expected) << c.answer;
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, Utf16(text::kAskResetDose));
+        EXPECT_EQ(boxes.Seen()[0].caption, ProgramName());
+        EXPECT_TRUE(boxes.Seen()[0].hasYesNo);
+        EXPECT_TRUE(boxes.Seen()[0].hadOwner);
+    }
+}
+
+TEST(Win32PanelWindow, AFailedCommandShowsTheLinkMessageAndEndsWithCancel) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    rig.drives.Fail('E', DriveOp::OpenForWrite);
+    BoxAnswerer boxes(IDOK);
+    SendMessageW(rig.Item(IDC_WRITE_LOG), BM_CLICK, 0, 0);
+    rig.Pump();
+    EXPECT_TRUE(rig.window.Ended());
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, Utf16(text::kLinkLost));
+}
+
+// The timer the connect sequence starts arrives as WM_TIMER and polls the meter.
+TEST(Win32PanelWindow, TheRefreshTimerTicksIntoAPoll) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    const int polls = rig.Polls();
+    const DWORD start = GetTickCount();
+    while (rig.Polls() == polls && GetTickCount() - start < 5000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        rig.Pump();
+    }
+    EXPECT_EQ(rig.Polls(), polls + 1);
+    EXPECT_EQ(rig.Commands(), Commands{"l1"});
+}
+
+TEST(Win32PanelWindow, ListsKeepTheInsertionOrderAndRefuseWhatTheyDoNotHold) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    Win32PanelWindow& w = rig.window;
+    w.ResetList(IDC_MODE);
+    w.InsertItem(IDC_MODE, 0, "Я");
+    w.InsertItem(IDC_MODE, 1, "Б");
+    w.InsertItem(IDC_MODE, 0, "В");
+    w.InsertItem(IDC_MODE, -1, "А");
+    w.InsertItem(IDC_MODE, 9, "refused");
+    HWND list = rig.Item(IDC_MODE);
+    std::vector<std::wstring> items;
+    for (LRESULT i = 0; i < SendMessageW(list, CB_GETCOUNT, 0, 0); ++i) {
+        wchar_t text[32] = {};
+        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    // Not sorted, although the list carries the sort style.
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"В", L"Я", L"Б", L"А"}));
+    EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & CBS_SORT, 0);
+    const struct {
+        int select;
+        int selected;
+    } picks[] = {{2, 2}, {4, -1}, {1, 1}, {-3, -1}, {3, 3}, {-1, -1}};
+    for (const auto& p : picks) {
+        w.SelectItem(IDC_MODE, p.select);
+        EXPECT_EQ(w.SelectedItem(IDC_MODE), p.selected) << p.select;
+    }
+}
+
+TEST(Win32PanelWindow, TheBarShowsAPositionOutsideItsRangeAtTheNearerEnd) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    const struct {
+        int pos;
+        int shown;
+    } cases[] = {{40, 40}, {150, 100}, {-5, 0}, {100, 100}, {0, 0}};
+    for (const auto& c : cases) {
+        rig.window.SetPos(IDC_PROGRESS, c.pos);
+        EXPECT_EQ(SendMessageW(rig.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), c.shown) << c.pos;
+    }
+}
+
+// Texts cross the operations as UTF-8 and reach the controls as UTF-16.
+TEST(Win32PanelWindow, TextsReachTheControlsAsUtf16) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    rig.window.SetText(IDC_THRESHOLD_UNIT, "1/мин*см2");
+    EXPECT_EQ(WindowTextOf(rig.Item(IDC_THRESHOLD_UNIT)), L"1/мин*см2");
+    SetWindowTextW(rig.Item(IDC_THRESHOLD), L"Порог 0,5");
+    EXPECT_EQ(rig.window.GetText(IDC_THRESHOLD), "Порог 0,5");
+    rig.window.SetCaption("Номер ёЁ");
+    EXPECT_EQ(WindowTextOf(rig.window.Handle()), L"Номер ёЁ");
+    EXPECT_EQ(rig.window.Item(IDC_STATIC), nullptr);
+}
+
+}  // namespace
+}  // namespace pelmar

@@ -1,0 +1,115 @@
+// The window rig and the box answerer.
+#include "window_rig.h"
+
+#include <algorithm>
+
+#include "panel/control_ids.h"
+
+namespace pelmar {
+
+namespace {
+
+BoxAnswerer* g_answerer = nullptr;  // thread timers carry no context of their own
+
+}  // namespace
+
+std::wstring WindowTextOf(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    const int length = GetWindowTextW(hwnd, buffer, 512);
+    return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+WindowRig::WindowRig(const StatusRecord& record) : window(GetModuleHandleW(nullptr)) {
+    drives.AddMeter('E', record.Text());
+    dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+}
+
+WindowRig::WindowRig(NoMeter) : window(GetModuleHandleW(nullptr)) {
+    dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+}
+
+WindowRig::~WindowRig() {
+    window.Close();
+}
+
+bool WindowRig::Open() {
+    if (!window.Open(*dialog)) return false;
+    Pump();
+    return true;
+}
+
+void WindowRig::Press(WPARAM key) {
+    HWND focus = GetFocus();
+    HWND target = focus != nullptr ? focus : window.Handle();
+    const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    PostMessageW(target, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
+    Pump();
+}
+
+int WindowRig::FocusedId() const {
+    HWND focus = GetFocus();
+    if (focus == nullptr || window.Handle() == nullptr || !IsChild(window.Handle(), focus)) return 0;
+    // The edit inside a combo box would name no control of the panel; the lists here have none.
+    return GetDlgCtrlID(focus);
+}
+
+std::vector<std::string> WindowRig::Commands() const {
+    std::vector<std::string> out;
+    for (const std::string& c : drives.CommandsWritten('E')) {
+        if (c != "2") out.push_back(c);
+    }
+    return out;
+}
+
+int WindowRig::Polls() const {
+    const std::vector<std::string> all = drives.CommandsWritten('E');
+    return static_cast<int>(std::count(all.begin(), all.end(), std::string("2")));
+}
+
+BoxAnswerer::BoxAnswerer(int answer) : m_answer(answer) {
+    g_answerer = this;
+    m_timer = ::SetTimer(nullptr, 0, 50, &BoxAnswerer::Tick);
+}
+
+BoxAnswerer::~BoxAnswerer() {
+    if (m_timer != 0) ::KillTimer(nullptr, m_timer);
+    g_answerer = nullptr;
+}
+
+void CALLBACK BoxAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_answerer != nullptr) g_answerer->Look();
+}
+
+void BoxAnswerer::Look() {
+    struct Search {
+        std::vector<HWND> boxes;
+    } search;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(hwnd, className, 16);
+            // A message box is a dialog with the static text 0xFFFF; the panel has none.
+            if (lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(hwnd) &&
+                GetDlgItem(hwnd, 0xFFFF) != nullptr) {
+                reinterpret_cast<Search*>(context)->boxes.push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND box : search.boxes) {
+        if (std::find(m_answered.begin(), m_answered.end(), box) != m_answered.end()) continue;
+        BoxSeen seen;
+        seen.caption = WindowTextOf(box);
+        seen.text = WindowTextOf(GetDlgItem(box, 0xFFFF));
+        seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
+        seen.hasYesNo = GetDlgItem(box, IDYES) != nullptr && GetDlgItem(box, IDNO) != nullptr;
+        seen.hadOwner = GetWindow(box, GW_OWNER) != nullptr;
+        m_seen.push_back(seen);
+        m_answered.push_back(box);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(m_answer, BN_CLICKED), 0);
+    }
+}
+
+}  // namespace pelmar
