@@ -12,6 +12,10 @@ namespace pelmar {
 // `pos` ends one past that ",". A value starting outside the block is empty.
 std::string_view NextStatusValue(const unsigned char* block, int& pos);
 
+// Whether the record holds at least one key before its end: a block of zero bytes, or one
+// that ends before any key, carries no status at all.
+bool HoldsStatusKey(const unsigned char* block);
+
 // Walks the record from byte 0 until "Z", "z" or the block's end, storing each key's value.
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state);
 

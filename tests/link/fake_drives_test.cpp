@@ -22,7 +22,7 @@ long WriteCommand(FakeDrives& drives, const AlignedBlock& block, const std::stri
     std::memset(block.get(), 0, kBlockSize);
     const std::string bytes = "COMMANDLINE:" + text + "\r";
     std::memcpy(block.get(), bytes.data(), bytes.size());
-    const auto file = drives.OpenForWrite("E:ZATA.TXT");
+    const auto file = drives.OpenForWrite("E:ZATA.TXT", CreateMode::CreateIfMissing);
     if (file == DriveServices::kNoFile) return -2;
     const long moved = drives.WriteBlock(file, block.get(), kBlockSize);
     drives.Close(file);
