@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/number_text.h"
+#include "device/commands.h"
 #include "link/command_block.h"
 #include "link/status_record.h"
 
@@ -101,7 +101,7 @@ bool DriveChannel::TryCommandOnce(const char* command) {
 }
 
 DriveChannel::PollResult DriveChannel::PollTransfers() {
-    SendCommand("2");
+    SendCommand(cmd::Poll().c_str());
     // After a failed poll command the dialog is ending: nothing more of this poll is tried,
     // so the operator sees one message for it.
     if (m_bLinkDown != 0) return PollResult::CommandFailed;
@@ -149,16 +149,17 @@ void DriveChannel::ParseStatus() {
     ParseStatusRecord(m_rxBlock, m_nParsePos, m_state);
 }
 
+// The same steps the parse above is made of, at the channel's own cursor.
 std::string DriveChannel::NextToken() {
-    return std::string(NextStatusValue(m_rxBlock, m_nParsePos));
+    return std::string(pelmar::NextToken(m_rxBlock, m_nParsePos));
 }
 
 double DriveChannel::NextReal() {
-    return ReadReal(NextStatusValue(m_rxBlock, m_nParsePos));
+    return pelmar::NextReal(m_rxBlock, m_nParsePos);
 }
 
 int DriveChannel::NextInt() {
-    return ReadInt(NextStatusValue(m_rxBlock, m_nParsePos));
+    return pelmar::NextInt(m_rxBlock, m_nParsePos);
 }
 
 }  // namespace pelmar

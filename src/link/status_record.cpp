@@ -100,7 +100,7 @@ const KeyTable& Keys() {
 
 }  // namespace
 
-std::string_view NextStatusValue(const unsigned char* block, int& pos) {
+std::string_view NextToken(const unsigned char* block, int& pos) {
     if (pos < 0 || pos >= kBlockEnd) {
         if (pos < INT_MAX) ++pos;
         return {};
@@ -119,6 +119,14 @@ std::string_view NextStatusValue(const unsigned char* block, int& pos) {
     const char* text = reinterpret_cast<const char*>(block) + start;
     const std::size_t length = static_cast<std::size_t>((zero >= 0 ? zero : end) - start);
     return {text, length};
+}
+
+double NextReal(const unsigned char* block, int& pos) {
+    return ReadReal(NextToken(block, pos));
+}
+
+int NextInt(const unsigned char* block, int& pos) {
+    return ReadInt(NextToken(block, pos));
 }
 
 bool HoldsStatusKey(const unsigned char* block) {
@@ -152,17 +160,17 @@ void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state)
             case KeyKind::End:
                 return;
             case KeyKind::Real:
-                state.*slot.real = ReadReal(NextStatusValue(block, pos));
+                state.*slot.real = NextReal(block, pos);
                 break;
             case KeyKind::Integer:
-                state.*slot.integer[0] = ReadInt(NextStatusValue(block, pos));
+                state.*slot.integer[0] = NextInt(block, pos);
                 break;
             case KeyKind::Text:
-                state.*slot.text = std::string(NextStatusValue(block, pos));
+                state.*slot.text = std::string(NextToken(block, pos));
                 break;
             case KeyKind::Triple:
                 for (int DeviceState::*member : slot.integer) {
-                    state.*member = ReadInt(NextStatusValue(block, pos));
+                    state.*member = NextInt(block, pos);
                 }
                 break;
         }
