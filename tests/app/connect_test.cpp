@@ -1,6 +1,7 @@
 // Dialog initialisation and the connect sequence over fake drives and the panel model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   {}},
                       NoMeterCase{"OnlyMeterIsBusy",
                                   [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); },
+                                  {"E:2"}},
+                      // An empty data file is no meter, not one of kind 0 and serial 0.
+                      NoMeterCase{"OnlyDataFileIsEmpty",
+                                  [](FakeDrives& d) {
+                                      d.AddDrive('E', DriveKind::Removable);
+                                      d.SetFile('E', "DATA.TXT", "");
+                                  },
+                                  {"E:2"}},
+                      NoMeterCase{"OnlyBlockHoldsNoKey",
+                                  [](FakeDrives& d) { d.AddMeter('E', "\r\n12,Z"); },
                                   {"E:2"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -225,8 +236,9 @@ TEST_P(KindControls, DisablesWhatTheKindLacksAndFocusesTheFirstUsableControl) {
             if (op.op == Op::Enable && op.value == 0) disabledOrder.push_back(op.id);
         }
         focus = window.Focused();
+        window.Click(IDCANCEL);
     };
-    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(app.InitInstance(), kExitOperator);
 
     EXPECT_EQ(disabledOrder, GetParam().disabled);
     EXPECT_EQ(focus, GetParam().focus);
@@ -264,14 +276,16 @@ TEST(Connect, KindOneKeepsTheClockButtonAndSeparatorsEnabled) {
 
 // --- failures during the connect
 
-TEST(Connect, FailedLinkSwitchShowsBothMessagesInOrder) {
+// The meter was found and its link failed: that is the one message; "not found" would
+// misname the fault and cost the operator a second box for the same end.
+TEST(Connect, FailedLinkSwitchShowsOneMessage) {
     Rig rig;
     rig.drives.AddMeter('D', Meter(3));
     // The scan's poll writes "2"; the next open of the command file is the one for "l1".
     rig.drives.Fail('D', DriveOp::OpenForWrite).After(1);
     rig.dlg.OnInitDialog();
 
-    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost, text::kNotFound}));
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
     EXPECT_EQ(rig.model.Result(), kResultCancel);
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
     // The rest of the sequence ran on a dead link: the title and the kind's controls are
@@ -279,6 +293,19 @@ TEST(Connect, FailedLinkSwitchShowsBothMessagesInOrder) {
     EXPECT_EQ(rig.model.Count(Op::SetCaption), 1u);
     EXPECT_EQ(rig.model.Count(Op::SetTimer), 1u);
     EXPECT_EQ(rig.dlg.m_bLinkDown, 1);
+}
+
+// "l1" may have reached the meter although its write failed: the closing commands still
+// switch the link off, so the next start finds the meter free.
+TEST(Connect, FailedLinkSwitchStillTriesTheClosingCommands) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(3));
+    rig.drives.Fail('D', DriveOp::WriteBlock).After(1).Times(1);
+    rig.dlg.OnInitDialog();
+
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
+    EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2", "D:Z", "D:l0", "D:a"}));
+    EXPECT_EQ(rig.model.Result(), kResultCancel);
 }
 
 TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
@@ -289,9 +316,10 @@ TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
     rig.drives.Fail('D', DriveOp::OpenForRead).After(1);
     rig.dlg.OnInitDialog();
 
-    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost, text::kNotFound}));
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
     EXPECT_EQ(rig.model.Result(), kResultCancel);
     EXPECT_FALSE(rig.Touched('E'));
+    // No closing commands: this panel never switched the meter's link on.
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
     EXPECT_EQ(rig.model.Count(Op::SetCaption), 0u);
     EXPECT_EQ(rig.model.Count(Op::SetTimer), 0u);
@@ -299,23 +327,47 @@ TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
 
 // --- the application object
 
-TEST(Application, RunsOnePanelAndReturnsZeroHoweverItEnds) {
-    for (bool meter : {false, true}) {
+// The exit status tells how the panel ended: the operator's exit, or no meter / a lost link.
+TEST(Application, RunsOnePanelAndItsExitStatusTellsHowItEnded) {
+    struct Case {
+        const char* name;
+        bool meter;
+        std::function<void(FakeDrives&, PanelModel&, CPelmarDlg&)> run;  // while shown
+        int status;
+    };
+    const Case cases[] = {
+        {"no meter", false, nullptr, kExitNoLink},
+        {"operator's exit", true,
+         [](FakeDrives&, PanelModel& window, CPelmarDlg&) { window.Click(IDCANCEL); },
+         kExitOperator},
+        {"close box", true, [](FakeDrives&, PanelModel& window, CPelmarDlg&) { window.Close(); },
+         kExitOperator},
+        {"link lost on a tick", true,
+         [](FakeDrives& drives, PanelModel&, CPelmarDlg& dlg) {
+             drives.Fail('D', DriveOp::OpenForWrite);
+             dlg.OnTimer(ID_REFRESH_TIMER);
+         },
+         kExitNoLink},
+    };
+    for (const Case& c : cases) {
         FakeDrives drives;
-        if (meter) drives.AddMeter('D', Meter(3));
+        if (c.meter) drives.AddMeter('D', Meter(3));
         PanelModel window;
         SilentSound sound;
         ModelHost host(window);
         bool loopRan = false;
-        host.loop = [&](CPelmarDlg&) { loopRan = true; };
+        host.loop = [&](CPelmarDlg& dlg) {
+            loopRan = true;
+            if (c.run) c.run(drives, window, dlg);
+        };
         CPelmarApp app(window, host, drives, sound);
 
-        EXPECT_EQ(app.InitInstance(), 0) << meter;
-        EXPECT_EQ(host.runs, 1) << meter;
-        EXPECT_EQ(host.initResult, 1) << meter;
+        EXPECT_EQ(app.InitInstance(), c.status) << c.name;
+        EXPECT_EQ(host.runs, 1) << c.name;
+        EXPECT_EQ(host.initResult, 1) << c.name;
         // Without a meter the panel ends during initialisation and is never shown.
-        EXPECT_EQ(loopRan, meter);
-        EXPECT_EQ(window.Ended(), !meter);
+        EXPECT_EQ(loopRan, c.meter) << c.name;
+        EXPECT_TRUE(window.Ended()) << c.name;
     }
 }
 

@@ -156,7 +156,7 @@ TEST(RefreshTimer, ATickWhileAQuestionIsOpenPollsAndTheAnswerStillCounts) {
 }
 
 // The tick inside the question finds the meter gone: the failure is shown over the question
-// and ends the panel, and a Yes given afterwards sends nothing through the lost link.
+// and ends the panel, and a Yes given afterwards sends nothing more.
 TEST(RefreshTimer, APollFailingWhileAQuestionIsOpenEndsThePanelAndTheAnswerSendsNothing) {
     Connected panel(WithBits(0).Set('S', "2"));
     panel.model.whileShown = [&] {
@@ -166,7 +166,8 @@ TEST(RefreshTimer, APollFailingWhileAQuestionIsOpenEndsThePanelAndTheAnswerSends
     panel.model.ScriptAnswer(true);
     ASSERT_TRUE(panel.model.Click(IDC_RESET_DOSE));
 
-    EXPECT_EQ(panel.Sent(), Commands{});
+    // Only the closing commands the failure path tries; no reset after it.
+    EXPECT_EQ(panel.Sent(), (Commands{"Z", "l0", "a"}));
     std::vector<std::string> shown;
     for (const ShownBox& box : panel.model.Boxes()) shown.push_back(box.text);
     EXPECT_EQ(shown, (std::vector<std::string>{text::kAskResetDose, text::kLinkLost}));
