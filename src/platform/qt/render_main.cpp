@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/sound_player.h"
 #include "device/number_text.h"
 #include "link/drive_channel.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "res/icon.h"
 
