@@ -46,14 +46,17 @@ struct KindControls {
 // Kinds 1 and 7 have no log, no voice, no clicks, no backlight and no settable clock fields;
 // the set-clock button and the separators stay.
 inline constexpr KindControl kWithoutLogAndClock[] = {
-    KindControl::Voice,    KindControl::LogInterval, KindControl::Clicks, KindControl::Backlight,
+    KindControl::Voice,    KindControl::LogInterval, KindControl::Clicks,   KindControl::Backlight,
     KindControl::WriteLog, KindControl::ClearLog,    KindControl::LogCount, KindControl::Hour,
-    KindControl::Minute,   KindControl::Day,         KindControl::Month,  KindControl::Year,
+    KindControl::Minute,   KindControl::Day,         KindControl::Month,    KindControl::Year,
 };
 inline constexpr KindControl kWithoutBacklight[] = {KindControl::Backlight};
 inline constexpr KindControl kWithoutLogWriting[] = {
-    KindControl::LogInterval, KindControl::WriteLog, KindControl::Backlight,
-    KindControl::SubtractBg};
+    KindControl::LogInterval,
+    KindControl::WriteLog,
+    KindControl::Backlight,
+    KindControl::SubtractBg,
+};
 
 struct KindRow {
     int kind;          // m_nKind

@@ -17,6 +17,23 @@ enum class BackgroundForm {
     Corrected,  // m_dGammaCoef x m_dBackground, corrected as the device kind says
 };
 
+// The units of a reading, one for each unit step of 1000; the first is the base unit, in
+// which the threshold and the background show. A mode with one unit is never scaled.
+struct UnitSteps {
+    const char* const* names = nullptr;
+    std::size_t count = 0;
+
+    template <std::size_t N>
+    constexpr UnitSteps(const char* const (&list)[N]) : names(list), count(N) {}
+    constexpr const char* Base() const { return names[0]; }
+    constexpr const char* operator[](std::size_t step) const { return names[step]; }
+};
+
+inline constexpr const char* kCountUnits[] = {"1/мин"};
+inline constexpr const char* kFluxUnits[] = {"1/мин*см2"};
+inline constexpr const char* kGammaUnits[] = {"мкЗв/ч", "мЗв/ч", "Зв/ч"};
+inline constexpr const char* kDoseUnits[] = {"мкЗв", "мЗв", "Зв"};
+
 struct ModeRow {
     int mode;                              // m_nMode, status key "S"
     char thresholdKey;                     // status key of the meter's threshold
@@ -26,38 +43,26 @@ struct ModeRow {
     double DeviceState::*thresholdWanted;  // the operator's threshold
     double DeviceState::*reading;          // the reading, in the meter's unit
     double perMinute;                      // 60 where the meter counts per second
-    // The unit of each unit step; a mode with one unit is never scaled. The first is the
-    // base unit, in which the threshold and the background show.
-    const char* units[3];
+    UnitSteps units;
     int decimals;  // of the threshold and the background in the base unit
     BackgroundForm background;
     double DeviceState::*backgroundCoef;  // PerMinute's coefficient; none for counts
-
-    // How many unit steps the reading has: 1 for a mode that is never scaled.
-    constexpr std::size_t UnitCount() const {
-        std::size_t count = 0;
-        while (count < 3 && units[count] != nullptr) ++count;
-        return count;
-    }
 };
 
-inline constexpr const char* kFluxUnit = "1/мин*см2";
-inline constexpr const char* kCountUnit = "1/мин";
-
-// Indexed by the mode number.
+// Indexed by the mode number. Columns: mode, threshold key and command, upper bound,
+// threshold, wanted threshold, reading, per minute, units, decimals, background, coefficient.
 inline constexpr ModeRow kModeRows[] = {
     {MODE_SEARCH, 'p', 'T', 29999.9, &DeviceState::m_dSearchThr, &DeviceState::m_dSearchThrWanted,
-     &DeviceState::m_dCountRate, 60, {kCountUnit}, 0, BackgroundForm::PerMinute, nullptr},
+     &DeviceState::m_dCountRate, 60, kCountUnits, 0, BackgroundForm::PerMinute, nullptr},
     {MODE_GAMMA, 'C', 'C', 399999.9, &DeviceState::m_dGammaThr, &DeviceState::m_dGammaThrWanted,
-     &DeviceState::m_dDoseRate, 1, {"мкЗв/ч", "мЗв/ч", "Зв/ч"}, 2, BackgroundForm::Corrected,
-     nullptr},
+     &DeviceState::m_dDoseRate, 1, kGammaUnits, 2, BackgroundForm::Corrected, nullptr},
     {MODE_DOSE, 'D', 'D', 999999.9, &DeviceState::m_dDoseThr, &DeviceState::m_dDoseThrWanted,
-     &DeviceState::m_dDose, 1, {"мкЗв", "мЗв", "Зв"}, 0, BackgroundForm::Hidden, nullptr},
+     &DeviceState::m_dDose, 1, kDoseUnits, 0, BackgroundForm::Hidden, nullptr},
     {MODE_ALPHA, 'A', 'A', 29999.9, &DeviceState::m_dAlphaThr, &DeviceState::m_dAlphaThrWanted,
-     &DeviceState::m_dAlphaFlux, 1, {kFluxUnit}, 0, BackgroundForm::PerMinute,
+     &DeviceState::m_dAlphaFlux, 1, kFluxUnits, 0, BackgroundForm::PerMinute,
      &DeviceState::m_dAlphaCoef},
     {MODE_BETA, 'B', 'B', 29999.9, &DeviceState::m_dBetaThr, &DeviceState::m_dBetaThrWanted,
-     &DeviceState::m_dBetaFlux, 1, {kFluxUnit}, 0, BackgroundForm::PerMinute,
+     &DeviceState::m_dBetaFlux, 1, kFluxUnits, 0, BackgroundForm::PerMinute,
      &DeviceState::m_dBetaCoef},
 };
 

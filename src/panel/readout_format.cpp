@@ -96,12 +96,12 @@ std::optional<ReadingTexts> ReadingOf(const DeviceState& s) {
     if (row == nullptr) return std::nullopt;
     const double reading = s.*row->reading;
     const int bar = BarPosition(reading, s.*row->threshold, row->perMinute);
-    const std::size_t units = row->UnitCount();
-    if (units == 1) {
-        return ReadingTexts{FormatFixed(reading * row->perMinute, 0), row->units[0], bar};
+    if (row->units.count == 1) {
+        return ReadingTexts{FormatFixed(reading * row->perMinute, 0), row->units.Base(), bar};
     }
-    ScaledReading scaled = ScaleReading(reading, units);
-    return ReadingTexts{std::move(scaled.text), row->units[scaled.step], bar};
+    ScaledReading scaled = ScaleReading(reading, row->units.count);
+    return ReadingTexts{std::move(scaled.text), row->units[static_cast<std::size_t>(scaled.step)],
+                        bar};
 }
 
 std::string AuxText(const DeviceState& s) {
@@ -125,15 +125,15 @@ std::optional<BackgroundTexts> BackgroundOf(const DeviceState& s) {
                                              s.m_dCorrExp, s.m_dCorrGain, s.m_dCorrStart);
             break;
     }
-    return BackgroundTexts{BaseUnitText(*row, value), row->units[0]};
+    return BackgroundTexts{BaseUnitText(*row, value), row->units.Base()};
 }
 
 std::optional<ThresholdTexts> ThresholdOf(const DeviceState& s) {
     const ModeRow* row = ModeRowOf(s.m_nMode);
     if (row == nullptr) return std::nullopt;
     std::string value = BaseUnitText(*row, s.*row->threshold);
-    std::string scaleMax = WithUnit(value, row->units[0]);
-    return ThresholdTexts{std::move(value), row->units[0], std::move(scaleMax)};
+    std::string scaleMax = WithUnit(value, row->units.Base());
+    return ThresholdTexts{std::move(value), row->units.Base(), std::move(scaleMax)};
 }
 
 }  // namespace pelmar

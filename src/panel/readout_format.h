@@ -16,7 +16,7 @@ struct ScaledReading {
     std::string text;
     int step;  // index into the mode's units: 0 micro-, 1 milli-, 2 the whole unit
 };
-// unitCount: how many units the mode has (the mode table's UnitCount); the reading is never
+// unitCount: how many units the mode has (the mode table's units); the reading is never
 // carried past the last of them, so the unit always matches the number.
 ScaledReading ScaleReading(double value, std::size_t unitCount = 3);
 

@@ -63,8 +63,8 @@ TEST(ModeTable, ClampAndUnitsFollowEachRow) {
     for (const ModeRow& row : kModeRows) {
         EXPECT_EQ(ClampThreshold(row.mode, 1e300), row.thresholdUpperBound) << "mode " << row.mode;
         EXPECT_EQ(ClampThreshold(row.mode, -1), 0.0) << "mode " << row.mode;
-        EXPECT_GE(row.UnitCount(), 1u) << "mode " << row.mode;
-        if (row.UnitCount() > 1) {
+        EXPECT_GE(row.units.count, 1u) << "mode " << row.mode;
+        if (row.units.count > 1) {
             EXPECT_EQ(row.perMinute, 1.0) << "mode " << row.mode;
         }
         if (row.backgroundCoef != nullptr) {
