@@ -13,8 +13,9 @@ int CPelmarApp::InitInstance() {
     // No profile root is registered: there is no registry on Linux, and the panel never
     // stored anything under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound);
-    m_host.DoModal(dialog);  // how the panel ended changes nothing here
-    return 0;
+    // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
+    // прибором" end it with Cancel.
+    return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;
 }
 
 }  // namespace pelmar

@@ -18,10 +18,16 @@ public:
     virtual int DoModal(CPelmarDlg& dialog) = 0;
 };
 
+// How the program ends, so that scripts and service managers can tell: the operator's exit
+// (a stop signal takes the same road), or the panel ended because no meter was found or the
+// link to it failed.
+constexpr int kExitOperator = 0;
+constexpr int kExitNoLink = 3;
+
 class CPelmarApp {
 public:
     CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound);
-    // Always 0: the program ends when the panel ends.
+    // The program ends when the panel ends; the exit status says how it ended.
     int InitInstance();
 
 private:

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "panel_rig.h"
+#include "window_rig.h"
 #include "res/control_ids.h"
 
 namespace pelmar {
@@ -76,14 +76,14 @@ void WindowAccessTest::everyReachableControlHasItsName_data() {
 void WindowAccessTest::everyReachableControlHasItsName() {
     QFETCH(int, id);
     QFETCH(QString, name);
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QCOMPARE(SpokenNameOf(rig.Widget(id)), name);
 }
 
 // Every control the Tab key reaches is in the table above: none is left speaking only its kind.
 void WindowAccessTest::valueAndUnitAreNamedByWhatTheyShow() {
-    PanelRig rig(StatusRecord::Full().Set('S', "1").Set('d', "12.34"));
+    WindowRig rig(StatusRecord::Full().Set('S', "1").Set('d', "12.34"));
     rig.ConnectAndShow();
     for (int id : {IDC_VALUE, IDC_VALUE_UNIT, IDC_AUX, IDC_LOG_COUNT, IDC_BACKGROUND}) {
         auto* label = qobject_cast<QLabel*>(rig.Widget(id));
@@ -100,7 +100,7 @@ void WindowAccessTest::valueAndUnitAreNamedByWhatTheyShow() {
 }
 
 void WindowAccessTest::readingTurnsRedWhileTheMeterReportsAlarm() {
-    PanelRig rig(StatusRecord::Full().Set('S', "1").Set('h', "0"));
+    WindowRig rig(StatusRecord::Full().Set('S', "1").Set('h', "0"));
     rig.ConnectAndShow();
     QWidget* value = rig.Widget(IDC_VALUE);
     QWidget* unit = rig.Widget(IDC_VALUE_UNIT);
@@ -120,7 +120,7 @@ void WindowAccessTest::readingTurnsRedWhileTheMeterReportsAlarm() {
 // Offscreen the screen is 800 pixels wide, narrower than the panel even at scale 1; the suite runs
 // again with QT_SCALE_FACTOR=1.5.
 void WindowAccessTest::panelOpensWithItsTopLeftCornerOnScreen() {
-    PanelRig rig;
+    WindowRig rig;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QPoint at(-1, -1);
     QSize size;

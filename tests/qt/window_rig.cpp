@@ -1,5 +1,5 @@
 // The rig's helpers: every control identifier, and answering message boxes.
-#include "panel_rig.h"
+#include "window_rig.h"
 
 #include <QAbstractButton>
 
@@ -7,7 +7,7 @@
 
 namespace pelmar {
 
-std::vector<int> PanelRig::AllIds() {
+std::vector<int> WindowRig::AllIds() {
     std::vector<int> ids;
     const DialogTemplate& t = PanelTemplate();
     for (std::size_t i = 0; i < t.controlCount; ++i) ids.push_back(t.controls[i].id);
@@ -22,7 +22,9 @@ BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) 
 void BoxAnswerer::Look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    m_seen.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons()});
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons()) texts << b->text().remove(QLatin1Char('&'));
+    m_seen.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons(), texts});
     if (QAbstractButton* button = box->button(m_answer)) {
         button->click();
     } else {
