@@ -21,9 +21,14 @@ struct ClockPart {
 
 // The clock row's label says "time" or "date"; which part a field holds is ours to add.
 constexpr ClockPart kClockParts[] = {
-    {IDC_HOUR, "часы"},          {IDC_TIME_SEP, "разделитель"}, {IDC_MINUTE, "минуты"},
-    {IDC_DAY, "день"},           {IDC_DATE_SEP1, "разделитель"}, {IDC_MONTH, "месяц"},
-    {IDC_DATE_SEP2, "разделитель"}, {IDC_YEAR, "год"},
+    {IDC_HOUR, "часы"},
+    {IDC_TIME_SEP, "разделитель"},
+    {IDC_MINUTE, "минуты"},
+    {IDC_DAY, "день"},
+    {IDC_DATE_SEP1, "разделитель"},
+    {IDC_MONTH, "месяц"},
+    {IDC_DATE_SEP2, "разделитель"},
+    {IDC_YEAR, "год"},
 };
 
 // The height a control covers while closed.

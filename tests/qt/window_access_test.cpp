@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "window_rig.h"
 #include "res/control_ids.h"
+#include "window_rig.h"
 
 namespace pelmar {
 
