@@ -10,8 +10,8 @@ CPelmarApp::CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& driv
     : m_window(window), m_host(host), m_drives(drives), m_sound(sound) {}
 
 int CPelmarApp::InitInstance() {
-    // No profile root is registered: there is no registry on Linux, and the panel never
-    // stored anything under it anyway.
+    // No profile root is registered: Linux has no registry, and on Windows the root would only
+    // name a key that nothing reads or writes; the panel stores nothing under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound);
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.

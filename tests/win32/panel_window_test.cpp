@@ -294,6 +294,27 @@ TEST(Win32PanelWindow, TheRefreshTimerTicksIntoAPoll) {
     EXPECT_EQ(rig.Commands(), Commands{"l1"});
 }
 
+// The colour the reading is drawn in, as the panel answers the control's question.
+COLORREF ReadingColour(WindowRig& rig) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageW(rig.window.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(rig.Item(IDC_VALUE)));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    return colour;
+}
+
+TEST(Win32PanelWindow, TheReadingTurnsRedWhileTheMeterReportsAlarm) {
+    WindowRig rig(StatusRecord::Full().Set('h', "1"));
+    ASSERT_TRUE(rig.Open());
+    EXPECT_EQ(ReadingColour(rig), RGB(255, 0, 0));
+    rig.drives.SetStatus('E', StatusRecord::Full().Text());
+    rig.dialog->RefreshPanel();
+    EXPECT_NE(ReadingColour(rig), RGB(255, 0, 0));
+    EXPECT_EQ(rig.Commands(), Commands{"l1"});
+}
+
 TEST(Win32PanelWindow, ListsKeepTheInsertionOrderAndRefuseWhatTheyDoNotHold) {
     WindowRig rig;
     ASSERT_TRUE(rig.Open());

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "panel/cpelmar_dlg.h"
-#include "panel/sound_player.h"
 #include "platform/win32/win32_panel_window.h"
 #include "support/fake_drives.h"
+#include "support/silent_sound.h"
 #include "support/status_record_text.h"
 
 namespace pelmar {
-
-class SilentSound : public SoundPlayer {
-public:
-    void PlayWave(const unsigned char*, std::size_t) override { ++played; }
-    int played = 0;
-};
 
 struct WindowRig {
     explicit WindowRig(const StatusRecord& record = StatusRecord::Full());

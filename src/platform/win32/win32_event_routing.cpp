@@ -5,6 +5,12 @@
 
 namespace pelmar {
 
+namespace {
+
+constexpr COLORREF kAlarmColour = RGB(255, 0, 0);
+
+}  // namespace
+
 INT_PTR CALLBACK Win32PanelWindow::DialogProc(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -78,7 +84,17 @@ bool Win32PanelWindow::PaintMinimised() {
     return true;
 }
 
-INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+INT_PTR Win32PanelWindow::ColourControl(HDC dc, HWND control) {
+    if (m_alarmed.count(GetDlgCtrlID(control)) == 0) return 0;
+    // The usual colours and brush of a static text, then the alarm's red for the text.
+    const LRESULT brush =
+        DefWindowProcW(m_hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                       reinterpret_cast<LPARAM>(control));
+    SetTextColor(dc, kAlarmColour);
+    return static_cast<INT_PTR>(brush);
+}
+
+INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
@@ -97,6 +113,8 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam
             return m_parkingFocus ? TRUE : FALSE;
         case WM_PAINT:
             return PaintMinimised() ? TRUE : FALSE;
+        case WM_CTLCOLORSTATIC:
+            return ColourControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_QUERYDRAGICON:
             return reinterpret_cast<INT_PTR>(m_icon);
         default:

@@ -139,6 +139,23 @@ void Win32PanelWindow::SetFocus(int id) {
     if (current != nullptr && IsChild(m_hwnd, current)) ParkFocus();
 }
 
+// The alarm colour is drawn when the control asks the panel for its colours; the task-bar
+// button flashes until the operator comes to the panel.
+void Win32PanelWindow::ShowAlarm(int id, bool alarm) {
+    HWND item = Item(id);
+    if (item == nullptr) return;
+    if (alarm) {
+        m_alarmed.insert(id);
+    } else {
+        m_alarmed.erase(id);
+    }
+    InvalidateRect(item, nullptr, TRUE);
+    if (alarm && GetForegroundWindow() != m_hwnd) {
+        FLASHWINFO flash{sizeof flash, m_hwnd, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+        FlashWindowEx(&flash);
+    }
+}
+
 void Win32PanelWindow::ParkFocus() {
     m_parkingFocus = true;
     ::SetFocus(m_hwnd);

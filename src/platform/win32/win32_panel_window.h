@@ -65,6 +65,7 @@ public:
     void SetRange(int id, int low, int high) override;
     void SetPos(int id, int pos) override;
     void SetFocus(int id) override;
+    void ShowAlarm(int id, bool alarm) override;
     void MessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     void SetIcon(const IconImage& icon, bool big) override;
@@ -80,6 +81,8 @@ private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCommand(int id, int code);
     bool PaintMinimised();
+    // The text colour of a control in the alarm colour; 0 when it is drawn as usual.
+    INT_PTR ColourControl(HDC dc, HWND control);
     bool OfferKey(const MSG& msg);
     bool FocusedListIsOpen() const;
     void FocusFirstTabStop();
@@ -99,6 +102,7 @@ private:
     HICON m_icon = nullptr;
     std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
     std::set<int> m_timers;
+    std::set<int> m_alarmed;  // controls drawn in the alarm colour
     bool m_ended = false;
     bool m_parkingFocus = false;
     int m_result = 0;

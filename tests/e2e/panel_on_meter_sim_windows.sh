@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# End to end on Windows' terms: pelmar.exe under Wine, on an X server of its own, against the
+# meter stand-in mounted in a temporary folder and mapped as the removable drive E: of a Wine
+# prefix made for this run. Checks from the stand-in's command log that the panel probes,
+# switches the link on and polls about once a second, that Escape ends it through the exit
+# action; then, with no meter, that the message box "pelmar" comes up and Return ends the
+# program. Runs in a private mount namespace where it can, so no other panel on this machine
+# sees the stand-in.
+# Usage: panel_on_meter_sim_windows.sh PELMAR_EXE METER_SIM [SCREENSHOT.png]
+# Exit 77 (skipped) where FUSE, Wine, Xvfb or xdotool is missing.
+set -uo pipefail
+
+exe=$1
+sim=$2
+shot=${3:-}
+skip() { echo "SKIP: $*"; exit 77; }
+
+[ -e /dev/fuse ] || skip "no /dev/fuse"
+for tool in fusermount3 wine wineserver Xvfb xdotool; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+if [ -z "${PELMAR_E2E_PRIVATE:-}" ] && unshare -m --propagation private true 2>/dev/null; then
+    PELMAR_E2E_PRIVATE=1 exec unshare -m --propagation private "$0" "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-e2e-win.XXXXXX")
+mnt=$work/meter
+log=$work/commands.log
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES='mscoree,mshtml='
+mkdir "$mnt"
+sim_pid=
+panel_pid=
+x_pid=
+fail() {
+    echo "FAIL: $*"
+    [ -f "$log" ] && sed 's/^/  log: /' "$log"
+    [ -f "$work/panel.out" ] && sed 's/^/  wine: /' "$work/panel.out" | tail -20
+    exit 1
+}
+cleanup() {
+    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null
+    # Only this prefix's server: every other Wine on the machine keeps running.
+    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null
+        wait "$sim_pid" 2>/dev/null
+    fi
+    mountpoint -q "$mnt" && fusermount3 -u "$mnt"
+    [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The X server picks a free display itself and tells its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/x.out" &
+x_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display: $(cat "$work/x.out")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# The prefix: E: is the stand-in's folder, typed as a removable disk, and the X11 driver
+# places its windows itself, as there is no window manager to wait for.
+wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
+wineserver -w
+ln -s "$mnt" "$WINEPREFIX/dosdevices/e:"
+wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || fail "reg add Drives"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+    fail "reg add X11 Driver"
+wineserver -k 2>/dev/null
+wineserver -w
+
+# An identity unlike the stand-in's defaults, so the title cannot match by accident.
+"$sim" "$mnt" --log "$log" --kind 6 --serial 4321 --made 21-03-09 --firmware 3.1a \
+    >"$work/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do
+    mountpoint -q "$mnt" && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        wait "$sim_pid"
+        status=$?
+        sim_pid=
+        [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$work/sim.out")"
+        fail "meter-sim exited with $status: $(cat "$work/sim.out")"
+    fi
+    sleep 0.1
+done
+mountpoint -q "$mnt" || fail "meter-sim did not mount $mnt"
+
+# Waits up to $2 tenths of a second for a window whose name matches $1; prints its id.
+find_window() {
+    local id
+    for _ in $(seq "$2"); do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$panel_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+# Waits up to five seconds for the program to end; its exit status in $ended.
+wait_end() {
+    for _ in $(seq 50); do
+        kill -0 "$panel_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$panel_pid" 2>/dev/null && return 1
+    wait "$panel_pid"
+    ended=$?
+    panel_pid=
+}
+
+title="KVELTA-6 Номер 4321 Изготовлен  09/03/21 Версия ПО 3.1a"
+started=$(date +%s.%N)
+wine "$exe" >"$work/panel.out" 2>&1 &
+panel_pid=$!
+panel=$(find_window "^${title}\$" 300) || fail "no panel titled '$title' came up"
+shown=$(date +%s.%N)
+
+# Long enough for four ticks after the first refresh.
+sleep 4.5
+[ -n "$shot" ] && import -window root "$shot"
+xdotool windowfocus --sync "$panel" 2>/dev/null
+xdotool key --clearmodifiers Escape
+wait_end || fail "pelmar.exe did not end on Escape"
+[ "$ended" -eq 0 ] || fail "pelmar.exe ended with $ended after Escape, expected 0"
+
+# Lines read: SECONDS VERDICT "COMMAND" [(reason)].
+mapfile -t times < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\1/p' "$log")
+mapfile -t commands < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\2/p' "$log")
+[ "${#commands[@]}" -ge 3 ] || fail "only ${#commands[@]} commands reached the meter"
+[ "${commands[0]}" = "2" ] || fail "first command is '${commands[0]}', expected the probe poll 2"
+[ "${commands[1]}" = "l1" ] || fail "second command is '${commands[1]}', expected l1"
+polls=()
+for ((i = 2; i < ${#commands[@]}; ++i)); do
+    [ "${commands[i]}" = "2" ] || break
+    polls+=("${times[i]}")
+done
+exit_commands="${commands[*]:i}"
+[ "$exit_commands" = "Z l0 a" ] || fail "after the polls the meter got '$exit_commands', expected 'Z l0 a'"
+[ "${#polls[@]}" -ge 4 ] || fail "${#polls[@]} polls after l1 in 4.5 s, expected at least 4"
+for ((i = 1; i < ${#polls[@]}; ++i)); do
+    awk -v a="${polls[i - 1]}" -v b="${polls[i]}" 'BEGIN { d = b - a; exit !(d > 0.5 && d < 2.0) }' ||
+        fail "polls at ${polls[i - 1]} and ${polls[i]} s are not about a second apart"
+done
+
+# No meter: the stand-in is gone from E:, the message box comes up, Return ends the program.
+kill "$sim_pid" 2>/dev/null
+wait "$sim_pid" 2>/dev/null
+sim_pid=
+mountpoint -q "$mnt" && fusermount3 -u "$mnt"
+lines=$(wc -l <"$log")
+wine "$exe" >"$work/panel.out" 2>&1 &
+panel_pid=$!
+box=$(find_window '^pelmar$' 300) || fail "no message box titled 'pelmar' came up without a meter"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key --clearmodifiers Return
+wait_end || fail "pelmar.exe did not end on Return in the message box"
+[ "$ended" -ne 0 ] || fail "pelmar.exe ended with 0 without a meter"
+[ "$(wc -l <"$log")" -eq "$lines" ] || fail "commands were logged while no meter was mounted"
+
+printf 'ok: %d polls after l1, left with %s; panel shown %.1f s after start; no meter: box, exit %d\n' \
+    "${#polls[@]}" "$exit_commands" "$(awk -v a="$started" -v b="$shown" 'BEGIN { print b - a }')" \
+    "$ended"
