@@ -13,7 +13,7 @@ public:
         return root[0] == 'E' ? DriveKind::Removable : DriveKind::NoRoot;
     }
     FileHandle OpenForRead(const char*) override { return 3; }
-    FileHandle OpenForWrite(const char*) override { return 4; }
+    FileHandle OpenForWrite(const char*, CreateMode) override { return 4; }
     bool QuerySize(FileHandle) override { return true; }
     void Close(FileHandle) override {}
 };
