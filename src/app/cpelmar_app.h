@@ -20,7 +20,9 @@ public:
 
 class CPelmarApp {
 public:
-    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound);
+    // `allocateBlock` gives the panel's transfer block (see CPelmarDlg).
+    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound,
+               DriveChannel::BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     // Always 0: the program ends when the panel ends.
     int InitInstance();
 
@@ -29,6 +31,7 @@ private:
     ModalHost& m_host;
     DriveServices& m_drives;
     SoundPlayer& m_sound;
+    DriveChannel::BlockAllocator m_allocateBlock;
 };
 
 }  // namespace pelmar
