@@ -2,10 +2,10 @@
 // connect sequence, one refresh tick, and the window title.
 #include <benchmark/benchmark.h>
 
-#include "app/sound_player.h"
 #include "app/window_title.h"
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "panel/testing/panel_model.h"
 #include "support/fake_drives.h"
 #include "support/status_record_text.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/sound_player.h"
 #include "link/drive_services.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "panel/testing/panel_model.h"
 
 namespace pelmar {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "res/control_ids.h"
 #include "support/fake_drives.h"

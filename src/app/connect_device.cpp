@@ -2,6 +2,7 @@
 // disabled controls, the first refresh and the refresh timer.
 #include "app/kind_controls.h"
 #include "app/window_title.h"
+#include "device/commands.h"
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/texts.h"
@@ -41,18 +42,22 @@ void CPelmarDlg::ConnectDevice() {
     ScanDrives();
     if (m_bLinkDown != 0) return;
 
-    SendCommand("l1");
+    SendCommand(cmd::LinkOn().c_str());
     // Seeded from the scan's poll, which the meter answered before it saw "l1". A failed
     // "l1" has already ended the dialog; the rest still runs, as the refresh is then a
     // no-op and the not-found message follows.
+    ShowConnectedMeter();
+    // Only after the first refresh, so no tick can find the panel unfilled.
+    m_window.SetTimer(ID_REFRESH_TIMER, kRefreshPeriodMs);
+}
+
+void CPelmarDlg::ShowConnectedMeter() {
     SeedDeviceState();
     m_strTitle = BuildWindowTitle(*this);
     m_window.SetCaption(m_strTitle);
     const ControlList lacking = DisabledControls(m_nKind);
     for (std::size_t i = 0; i < lacking.count; ++i) m_window.Enable(lacking.ids[i], false);
     RefreshPanel();
-    // Only after the first refresh, so no tick can find the panel unfilled.
-    m_window.SetTimer(ID_REFRESH_TIMER, kRefreshPeriodMs);
 }
 
 }  // namespace pelmar

@@ -1,7 +1,7 @@
 // The application object: one panel, run modally, and the program ends with it.
 #include "app/cpelmar_app.h"
 
-#include "app/sound_player.h"
+#include "panel/sound_player.h"
 
 namespace pelmar {
 

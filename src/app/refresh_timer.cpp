@@ -1,6 +1,6 @@
 // The one-second refresh tick and the alarm it sounds every third tick.
-#include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "res/alarm_sound.h"
 
 namespace pelmar {

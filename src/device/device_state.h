@@ -8,6 +8,10 @@
 
 namespace pelmar {
 
+// The sound byte (status key "O", command "O%u") carries two settings.
+constexpr int kSoundVoiceBits = 0x03;  // bits 0-1: the voice period index 0..3
+constexpr int kSoundClicksBit = 0x80;  // bit 7: the click sound on
+
 struct DeviceState {
     // Thresholds, one per mode (device values, keys A B C D p).
     double m_dAlphaThr = 0;   // A

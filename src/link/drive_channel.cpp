@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/number_text.h"
+#include "device/commands.h"
 #include "link/command_block.h"
 #include "link/status_record.h"
 
@@ -80,7 +80,7 @@ void DriveChannel::SendCommand(const char* command) {
 void DriveChannel::ReadStatus() {
     if (m_bLinkDown != 0) return;
     // A failed poll command is reported by SendCommand; the read goes on regardless.
-    SendCommand("2");
+    SendCommand(cmd::Poll().c_str());
     const DriveServices::FileHandle file = m_drives.OpenForRead(m_szDataPath);
     m_bLinkDown = 1;
     if (file != DriveServices::kNoFile) {
@@ -116,16 +116,17 @@ void DriveChannel::ParseStatus() {
     ParseStatusRecord(m_rxBlock, m_nParsePos, m_state);
 }
 
+// The same steps the parse above is made of, at the channel's own cursor.
 std::string DriveChannel::NextToken() {
-    return std::string(NextStatusValue(m_rxBlock, m_nParsePos));
+    return std::string(pelmar::NextToken(m_rxBlock, m_nParsePos));
 }
 
 double DriveChannel::NextReal() {
-    return ReadReal(NextStatusValue(m_rxBlock, m_nParsePos));
+    return pelmar::NextReal(m_rxBlock, m_nParsePos);
 }
 
 int DriveChannel::NextInt() {
-    return ReadInt(NextStatusValue(m_rxBlock, m_nParsePos));
+    return pelmar::NextInt(m_rxBlock, m_nParsePos);
 }
 
 }  // namespace pelmar

@@ -100,7 +100,7 @@ const KeyTable& Keys() {
 
 }  // namespace
 
-std::string_view NextStatusValue(const unsigned char* block, int& pos) {
+std::string_view NextToken(const unsigned char* block, int& pos) {
     if (pos < 0 || pos >= kBlockEnd) {
         if (pos < INT_MAX) ++pos;
         return {};
@@ -121,6 +121,14 @@ std::string_view NextStatusValue(const unsigned char* block, int& pos) {
     return {text, length};
 }
 
+double NextReal(const unsigned char* block, int& pos) {
+    return ReadReal(NextToken(block, pos));
+}
+
+int NextInt(const unsigned char* block, int& pos) {
+    return ReadInt(NextToken(block, pos));
+}
+
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
     const KeyTable& keys = Keys();
     pos = 0;
@@ -132,17 +140,17 @@ void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state)
             case KeyKind::End:
                 return;
             case KeyKind::Real:
-                state.*slot.real = ReadReal(NextStatusValue(block, pos));
+                state.*slot.real = NextReal(block, pos);
                 break;
             case KeyKind::Integer:
-                state.*slot.integer[0] = ReadInt(NextStatusValue(block, pos));
+                state.*slot.integer[0] = NextInt(block, pos);
                 break;
             case KeyKind::Text:
-                state.*slot.text = std::string(NextStatusValue(block, pos));
+                state.*slot.text = std::string(NextToken(block, pos));
                 break;
             case KeyKind::Triple:
                 for (int DeviceState::*member : slot.integer) {
-                    state.*member = ReadInt(NextStatusValue(block, pos));
+                    state.*member = NextInt(block, pos);
                 }
                 break;
         }

@@ -8,9 +8,14 @@
 
 namespace pelmar {
 
-// The value at `pos` up to the next "," (or the block's end), cut at its first zero byte;
-// `pos` ends one past that ",". A value starting outside the block is empty.
-std::string_view NextStatusValue(const unsigned char* block, int& pos);
+// The parser's three steps over the block at the cursor `pos`, which each moves one past
+// the "," that ends the value (or past the block's end).
+// The value text up to the next "," or the block's end, cut at its first zero byte. A value
+// starting outside the block is empty.
+std::string_view NextToken(const unsigned char* block, int& pos);
+// That value read as a real, and as an integer (number_text.h's grammars).
+double NextReal(const unsigned char* block, int& pos);
+int NextInt(const unsigned char* block, int& pos);
 
 // Walks the record from byte 0 until "Z", "z" or the block's end, storing each key's value.
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state);

@@ -1,6 +1,6 @@
 // The panel: owner of all state (the device state, the channel, fonts, title, editing flags,
-// tick) and of every handler. Each area's members are defined in the folder that owns it:
-// panel/ the readout, echo, actions and field editing; app/ start-up, connect and timer.
+// tick) and of every handler. Each group's members are defined in the file its heading names:
+// panel/ holds the readout, echo, actions and field editing; app/ start-up, connect and timer.
 #pragma once
 
 #include <array>
@@ -15,13 +15,14 @@
 
 namespace pelmar {
 
-class SoundPlayer;  // app/sound_player.h
+class SoundPlayer;  // panel/sound_player.h
 
 // Keys the window layer hands to PreTranslateMessage before the dialog's own handling.
 enum class Key { Return, Escape, Other };
 
 class CPelmarDlg : public DeviceState, public DriveChannel, private LinkFailureHandler {
 public:
+    // --- construction: panel/cpelmar_dlg.cpp
     // `allocateBlock` gives the transfer block: the portable aligned allocation unless the
     // platform has its own page allocator.
     CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
@@ -31,20 +32,25 @@ public:
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
     ~CPelmarDlg() override = default;
 
-    // --- start-up, connect and timer (app/)
+    // --- start-up and connect: app/connect_device.cpp
     int OnInitDialog();
     void ConnectDevice();
+    // The connect sequence's tail once a meter's record is in: seed, title, the kind's
+    // disabled controls, the first refresh (no timer).
+    void ShowConnectedMeter();
+
+    // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
 
-    // --- readout and settings echo (panel/)
+    // --- readout and settings echo: panel/refresh_panel.cpp
     void RefreshPanel();
 
-    // --- reconciliation (panel/, over device/)
+    // --- reconciliation over device/reconcile.h: panel/apply_settings.cpp
     void ApplySettings();
     void ReadThresholdEdit();
 
-    // --- operator actions (panel/)
+    // --- operator actions: panel/operator_actions.cpp
     void OnBnClickedOk();
     void OnBnClickedCancel();
     void OnBnClickedResetDose();
@@ -60,7 +66,7 @@ public:
     void OnPaint();
     const IconImage& OnQueryDragIcon();
 
-    // --- field editing (panel/)
+    // --- field editing: panel/field_editing.cpp
     void OnEnSetfocusClock();
     void OnEnKillfocusClock();
     void OnEnSetfocusThreshold();
@@ -69,8 +75,8 @@ public:
     // True when the key was handled here and must not reach the dialog.
     bool PreTranslateMessage(Key key);
 
-    // --- dispatch (panel/): the window layer reports a notification of a control; the
-    // message map finds its handler. False when no entry matches.
+    // --- dispatch: panel/message_map.cpp. The window layer reports a notification of a
+    // control; the message map finds its handler. False when no entry matches.
     bool OnNotify(Notification code, int id);
 
     // --- members
@@ -88,7 +94,7 @@ protected:
     LocalClock& m_clock;
 
 private:
-    // The channel's failure path.
+    // The channel's failure path: panel/cpelmar_dlg.cpp, with the constructor.
     void KillRefreshTimer() override;
     void ShowLinkFailure() override;
 };

@@ -1,5 +1,6 @@
 // The operator's buttons, lists and check boxes: each sends its command or writes a wanted
 // value for the reconciliation, then shows the meter's answer at once.
+#include <cstddef>
 #include <string>
 
 #include "device/commands.h"
@@ -12,13 +13,10 @@ namespace pelmar {
 
 namespace {
 
-constexpr int kClicksBit = 0x80;    // bit 7 of the sound byte
-constexpr int kBelowClicks = 0x7F;  // bits 0-6; nothing above bit 7 survives
-constexpr int kVoiceItemCount = 4;
-constexpr int kLogIntervalItemCount = 5;
-
-bool InList(int index, int count) {
-    return index >= 0 && index < count;
+// True when the list of these entries holds the index.
+template <std::size_t N>
+bool InList(int index, const char* const (&)[N]) {
+    return index >= 0 && index < static_cast<int>(N);
 }
 
 }  // namespace
@@ -72,21 +70,24 @@ void CPelmarDlg::OnCbnSelchangeMode() {
 void CPelmarDlg::OnCbnSelchangeLogInterval() {
     // A list without a selection (-1) must not become the interval "R4294967295".
     const int index = m_window.SelectedItem(IDC_LOG_INTERVAL);
-    if (InList(index, kLogIntervalItemCount)) m_nLogIntervalWanted = index;
+    if (InList(index, text::kLogIntervalItems)) m_nLogIntervalWanted = index;
     ApplySettings();
     RefreshPanel();
 }
 
 void CPelmarDlg::OnCbnSelchangeVoice() {
     const int index = m_window.SelectedItem(IDC_VOICE);
-    if (InList(index, kVoiceItemCount)) m_nSoundWanted = (m_nSoundWanted & kClicksBit) | index;
+    if (InList(index, text::kVoiceItems)) {
+        m_nSoundWanted = (m_nSoundWanted & kSoundClicksBit) | index;
+    }
     ApplySettings();
     RefreshPanel();
 }
 
 void CPelmarDlg::OnBnClickedClicks() {
-    m_nSoundWanted &= kBelowClicks;
-    if (m_window.IsChecked(IDC_CLICKS)) m_nSoundWanted |= kClicksBit;
+    // Bits 0-6 stay as they are; nothing above bit 7 survives.
+    m_nSoundWanted &= kSoundClicksBit - 1;
+    if (m_window.IsChecked(IDC_CLICKS)) m_nSoundWanted |= kSoundClicksBit;
     ApplySettings();
     RefreshPanel();
 }

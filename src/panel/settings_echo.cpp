@@ -2,6 +2,8 @@
 // empties its list, fills it from the start and selects from the device value.
 #include "panel/settings_echo.h"
 
+#include <iterator>
+
 #include "panel/control_ids.h"
 #include "panel/mode_list.h"
 #include "panel/texts.h"
@@ -10,9 +12,8 @@ namespace pelmar {
 
 namespace {
 
-constexpr int kVoiceMask = 3;
-constexpr int kClicksBit = 128;
-constexpr int kLastLogInterval = 4;
+// The list ends at "60 мин": a larger interval from the meter is shown, and held, as that.
+constexpr int kLastLogInterval = static_cast<int>(std::size(text::kLogIntervalItems)) - 1;
 
 // Inserted at explicit indices: the lists carry the sort style, and the order must hold.
 template <std::size_t N>
@@ -32,8 +33,8 @@ void EchoSettings(DeviceState& s, PanelWindow& window) {
     if (s.m_nSound != s.m_nSoundShown) {
         s.m_nSoundShown = s.m_nSound;
         FillList(window, IDC_VOICE, text::kVoiceItems);
-        window.SelectItem(IDC_VOICE, s.m_nSound & kVoiceMask);
-        window.SetCheck(IDC_CLICKS, (s.m_nSound & kClicksBit) != 0);
+        window.SelectItem(IDC_VOICE, s.m_nSound & kSoundVoiceBits);
+        window.SetCheck(IDC_CLICKS, (s.m_nSound & kSoundClicksBit) != 0);
     }
     if (s.m_nLogInterval != s.m_nLogIntervalShown) {
         // The shown member keeps what the meter reported, so a meter that keeps reporting

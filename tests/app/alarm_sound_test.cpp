@@ -4,44 +4,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "res/alarm_sound.h"
+#include "res/wave/riff_wave.h"
 
 namespace pelmar {
 namespace {
 
-std::uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 std::string Tag(const unsigned char* p) {
     return std::string(reinterpret_cast<const char*>(p), 4);
-}
-
-struct Chunk {
-    std::string tag;
-    std::size_t offset;  // of its body
-    std::uint32_t size;  // as its header says
-};
-
-// The chunks between [begin, end), each padded to an even size as RIFF requires; false when
-// a header or body runs past the end.
-bool WalkChunks(const unsigned char* base, std::size_t begin, std::size_t end,
-                std::vector<Chunk>& chunks) {
-    std::size_t at = begin;
-    while (at < end) {
-        if (end - at < 8) return false;
-        const Chunk chunk{Tag(base + at), at + 8, Le32(base + at + 4)};
-        const std::size_t padded = chunk.size + (chunk.size % 2);
-        if (padded > end - chunk.offset) return false;
-        chunks.push_back(chunk);
-        at = chunk.offset + padded;
-    }
-    return at == end;
 }
 
 class AlarmWaveTest : public ::testing::Test {
@@ -52,71 +26,78 @@ protected:
         ASSERT_EQ(wave.size, 2460u);
         ASSERT_EQ(Tag(wave.data), "RIFF");
         ASSERT_EQ(Tag(wave.data + 8), "WAVE");
-        ASSERT_TRUE(WalkChunks(wave.data, 12, wave.size, chunks));
+        const auto walked = WaveChunks(wave.data, 12, wave.size);
+        ASSERT_TRUE(walked.has_value()) << "the chunks do not fill the file exactly";
+        chunks = *walked;
     }
 
-    const Chunk* Find(const std::string& tag) const {
-        for (const Chunk& c : chunks) {
-            if (c.tag == tag) return &c;
+    const WaveChunkAt* Find(const std::string& id) const {
+        for (const WaveChunkAt& c : chunks) {
+            if (c.id == id) return &c;
         }
         return nullptr;
     }
 
+    // The samples as a player reads them.
     std::vector<int> Samples() const {
-        const Chunk* data = Find("data");
+        const std::optional<WaveSound> sound = ParseWave(wave.data, wave.size);
         std::vector<int> samples;
-        if (data != nullptr) {
-            samples.assign(wave.data + data->offset, wave.data + data->offset + data->size);
-        }
+        if (sound) samples.assign(sound->samples, sound->samples + sound->frames);
         return samples;
     }
 
     SoundBytes wave{};
-    std::vector<Chunk> chunks;
+    std::vector<WaveChunkAt> chunks;
 };
 
 TEST_F(AlarmWaveTest, RiffSizeCoversTheWholeFile) {
-    EXPECT_EQ(Le32(wave.data + 4), 2452u);
-    EXPECT_EQ(Le32(wave.data + 4), wave.size - 8);
+    const std::uint32_t riffSize =
+        wave.data[4] | (wave.data[5] << 8) | (wave.data[6] << 16) | (wave.data[7] << 24);
+    EXPECT_EQ(riffSize, 2452u);
+    EXPECT_EQ(riffSize, wave.size - 8);
 }
 
 TEST_F(AlarmWaveTest, ChunksAreFmtDataThenList) {
     ASSERT_EQ(chunks.size(), 3u);
-    EXPECT_EQ(chunks[0].tag, "fmt ");
+    EXPECT_EQ(chunks[0].id, "fmt ");
     EXPECT_EQ(chunks[0].size, 16u);
-    EXPECT_EQ(chunks[1].tag, "data");
+    EXPECT_EQ(chunks[1].id, "data");
     EXPECT_EQ(chunks[1].size, 2360u);
-    EXPECT_EQ(chunks[2].tag, "LIST");
+    EXPECT_EQ(chunks[2].id, "LIST");
     EXPECT_EQ(chunks[2].size, 48u);
 }
 
 TEST_F(AlarmWaveTest, FormatIsUnsignedEightBitMonoAt8000Hz) {
-    const Chunk* fmt = Find("fmt ");
+    const WaveChunkAt* fmt = Find("fmt ");
     ASSERT_NE(fmt, nullptr);
-    const unsigned char* f = wave.data + fmt->offset;
-    EXPECT_EQ(Le16(f + 0), 1);      // PCM
-    EXPECT_EQ(Le16(f + 2), 1);      // channels
-    EXPECT_EQ(Le32(f + 4), 8000u);  // samples per second
-    EXPECT_EQ(Le32(f + 8), 8000u);  // bytes per second
-    EXPECT_EQ(Le16(f + 12), 1);     // block alignment
-    EXPECT_EQ(Le16(f + 14), 8);     // bits per sample
+    // The bytes a system player reads, beside what the reader makes of them.
+    WaveFormat expected;
+    expected.sampleRate = 8000;
+    const WaveBytes body = WaveFmtBody(expected);
+    EXPECT_EQ(WaveBytes(wave.data + fmt->offset, wave.data + fmt->offset + fmt->size), body);
+    const std::optional<WaveSound> sound = ParseWave(wave.data, wave.size);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->channels, 1u);
+    EXPECT_EQ(sound->sampleRate, 8000u);
+    EXPECT_EQ(sound->bitsPerSample, 8u);
+    EXPECT_EQ(sound->frames, 2360u);
 }
 
 TEST_F(AlarmWaveTest, ListHoldsInfoTextsThatFillItExactly) {
-    const Chunk* list = Find("LIST");
+    const WaveChunkAt* list = Find("LIST");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(Tag(wave.data + list->offset), "INFO");
-    std::vector<Chunk> infos;
-    ASSERT_TRUE(WalkChunks(wave.data, list->offset + 4, list->offset + list->size, infos));
+    const auto infos = WaveChunks(wave.data, list->offset + 4, list->offset + list->size);
+    ASSERT_TRUE(infos.has_value());
     std::vector<std::string> tags;
-    for (const Chunk& info : infos) {
-        tags.push_back(info.tag);
-        ASSERT_GE(info.size, 2u) << info.tag;
+    for (const WaveChunkAt& info : *infos) {
+        tags.push_back(info.id);
+        ASSERT_GE(info.size, 2u) << info.id;
         // Each text is zero-terminated, with printable ASCII before the zero.
         const unsigned char* text = wave.data + info.offset;
-        EXPECT_EQ(text[info.size - 1], 0) << info.tag;
+        EXPECT_EQ(text[info.size - 1], 0) << info.id;
         for (std::uint32_t i = 0; i + 1 < info.size; ++i) {
-            EXPECT_TRUE(text[i] >= 0x20 && text[i] < 0x7F) << info.tag << " byte " << i;
+            EXPECT_TRUE(text[i] >= 0x20 && text[i] < 0x7F) << info.id << " byte " << i;
         }
     }
     EXPECT_EQ(tags, (std::vector<std::string>{"ICRD", "ISFT"}));

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoMeterCase{"OnlyMeterIsBusy",
                                   [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); },
                                   {"E:2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- a meter is taken
 
@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                                IDC_CLEAR_LOG},
                       KindCase{7, kKind1And7, IDC_MODE}, KindCase{9, {}, IDC_WRITE_LOG},
                       KindCase{-1, {}, IDC_WRITE_LOG}),
-    [](const auto& info) {
-        const int kind = info.param.kind;
+    [](const auto& test) {
+        const int kind = test.param.kind;
         return kind < 0 ? "KindMinus" + std::to_string(-kind) : "Kind" + std::to_string(kind);
     });
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/sound_player.h"
+#include "panel/sound_player.h"
 
 namespace pelmar {
 

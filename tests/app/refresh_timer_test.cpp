@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlarmCase{"SetOnThirdTickOnly", {0, 0, 1, 0, 0, 0}, {3}},
                       AlarmCase{"OtherBitsNever", {2, 4, 6, 0x80, 0x7FFFFFFE, -2}, {}},
                       AlarmCase{"BitZeroAmongOthers", {0, 0, 3, 0, 0, -1}, {3, 6}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RefreshTimer, AlarmPlaysTheEmbeddedSound) {
     Connected panel;

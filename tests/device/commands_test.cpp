@@ -13,6 +13,7 @@
 #include "device/modes.h"
 #include "link/command_block.h"
 #include "link/drive_channel.h"
+#include "support/command_block_bytes.h"
 #include "support/decimal_comma_locale.h"
 
 namespace pelmar {
@@ -87,9 +88,8 @@ TEST(CommandBlock, EveryCommandFillsOneBlock) {
         unsigned char block[kBlockSize];
         std::fill(std::begin(block), std::end(block), 0xAA);
         ComposeCommandBlock(block, c.text.c_str());
-        std::string expected = std::string("COMMANDLINE:") + c.expected + "\r";
-        expected.resize(kBlockSize, '\0');
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), kBlockSize), expected)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), kBlockSize),
+                  CommandBlockBytes(c.expected))
             << c.what;
     }
     unsigned char block[kBlockSize];

@@ -11,6 +11,7 @@
 
 #include "link/drive_channel.h"
 #include "support/channel_rig.h"
+#include "support/command_block_bytes.h"
 #include "support/status_fields.h"
 #include "support/status_record_text.h"
 
@@ -50,12 +51,6 @@ bool Touched(const FakeDrives& drives, char letter) {
         if (!call.target.empty() && call.target[0] == letter) return true;
     }
     return false;
-}
-
-std::string ExpectedCommandBlock(const std::string& text) {
-    std::string block = "COMMANDLINE:" + text + "\r";
-    block.resize(kBlockSize, '\0');
-    return block;
 }
 
 // A correct caller closes what it opens and hands only page-aligned memory to a transfer.
@@ -219,9 +214,9 @@ TEST_F(Channel, CommandBlockIsHeaderTextReturnAndZerosToTheFullBlock) {
         {"500 bytes lose the carriage return", std::string(500, 'y'),
          "COMMANDLINE:" + std::string(500, 'y')},
         {"499 bytes fill the block exactly", std::string(499, 'x'),
-         ExpectedCommandBlock(std::string(499, 'x'))},
-        {"the poll command", "2", ExpectedCommandBlock("2")},
-        {"an empty text", "", ExpectedCommandBlock("")},
+         CommandBlockBytes(std::string(499, 'x'))},
+        {"the poll command", "2", CommandBlockBytes("2")},
+        {"an empty text", "", CommandBlockBytes("")},
     };
     for (const auto& c : cases) {
         channel.SendCommand(c.text.c_str());
@@ -230,7 +225,7 @@ TEST_F(Channel, CommandBlockIsHeaderTextReturnAndZerosToTheFullBlock) {
         EXPECT_EQ(blocks.back(), c.block) << c.what;
         EXPECT_EQ(blocks.back().size(), kBlockSize) << c.what;
     }
-    EXPECT_EQ(drives.FileBytes('E', "ZATA.TXT"), ExpectedCommandBlock(""));
+    EXPECT_EQ(drives.FileBytes('E', "ZATA.TXT"), CommandBlockBytes(""));
 }
 
 TEST_F(Channel, CommandIsWrittenToTheZFileAndThePathGetsItsDBack) {
@@ -238,7 +233,7 @@ TEST_F(Channel, CommandIsWrittenToTheZFileAndThePathGetsItsDBack) {
     ASSERT_FALSE(drives.HasFile('E', "ZATA.TXT"));
     channel.ScanDrives();
     // The scan's poll created the command file.
-    EXPECT_EQ(drives.FileBytes('E', "ZATA.TXT"), ExpectedCommandBlock("2"));
+    EXPECT_EQ(drives.FileBytes('E', "ZATA.TXT"), CommandBlockBytes("2"));
     drives.ClearLog();
 
     channel.SendCommand("S4");

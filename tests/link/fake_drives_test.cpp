@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "link/drive_channel.h"
+#include "support/command_block_bytes.h"
 #include "support/fake_drives.h"
 
 namespace pelmar {
@@ -19,9 +20,8 @@ using ::testing::IsEmpty;
 
 // Writes one command block to E's command file the way the channel does.
 long WriteCommand(FakeDrives& drives, const AlignedBlock& block, const std::string& text) {
-    std::memset(block.get(), 0, kBlockSize);
-    const std::string bytes = "COMMANDLINE:" + text + "\r";
-    std::memcpy(block.get(), bytes.data(), bytes.size());
+    const std::string bytes = CommandBlockBytes(text);
+    std::memcpy(block.get(), bytes.data(), kBlockSize);
     const auto file = drives.OpenForWrite("E:ZATA.TXT");
     if (file == DriveServices::kNoFile) return -2;
     const long moved = drives.WriteBlock(file, block.get(), kBlockSize);

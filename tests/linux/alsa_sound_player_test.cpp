@@ -6,21 +6,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/riff_wave.h"
 #include "res/alarm_sound.h"
+#include "res/wave/riff_wave.h"
 #include "temp_folder.h"
-#include "wave_builder.h"
 
 namespace pelmar {
 namespace {
 
-using testing::Bytes;
-using testing::Chunk;
-using testing::FmtChunk;
 using testing::ReadWholeFile;
-using testing::Riff;
 using testing::TempFolder;
-using testing::WaveFormat;
+using Bytes = WaveBytes;
 namespace fs = std::filesystem;
 
 // Points ALSA at a configuration of the test's own for as long as the test runs.
@@ -76,7 +71,8 @@ TEST(AlsaSoundPlayer, PlaysExactlyTheSampleBytes) {
         AlsaConfiguration alsa(FileCapture(capture / "out.raw"));
         const Bytes samples = Ramp(c.bytes);
         const Bytes wave =
-            Riff({FmtChunk(c.format), Chunk("data", samples), Chunk("LIST", Bytes(48, 'i'))});
+            WaveFile({WaveChunk("fmt ", WaveFmtBody(c.format)), WaveChunk("data", samples),
+                      WaveChunk("LIST", Bytes(48, 'i'))});
 
         AlsaSoundPlayer().PlayWave(wave.data(), wave.size());
 
@@ -104,7 +100,8 @@ TEST(AlsaSoundPlayer, PlaysTheAlarmSoundsSamplesOnly) {
 }
 
 TEST(AlsaSoundPlayer, WithoutAUsableDeviceReturnsSilently) {
-    const Bytes wave = Riff({FmtChunk(WaveFormat{}), Chunk("data", Ramp(800))});
+    const Bytes wave =
+        WaveFile({WaveChunk("fmt ", WaveFmtBody(WaveFormat{})), WaveChunk("data", Ramp(800))});
     for (const char* config : {"", "pcm.!default { type hw card 97 }\n",
                                "pcm.!default { type nosuchplugin }\n", "pcm.!default {{{ broken"}) {
         SCOPED_TRACE(config);
@@ -120,8 +117,9 @@ TEST(AlsaSoundPlayer, WithoutAUsableDeviceReturnsSilently) {
 TEST(AlsaSoundPlayer, MalformedWaveOpensNoDevice) {
     TempFolder capture;
     AlsaConfiguration alsa(FileCapture(capture / "out.raw"));
-    const Bytes noData = Riff({FmtChunk(WaveFormat{})});
-    const Bytes empty = Riff({FmtChunk(WaveFormat{}), Chunk("data", {})});
+    const Bytes fmt = WaveChunk("fmt ", WaveFmtBody(WaveFormat{}));
+    const Bytes noData = WaveFile({fmt});
+    const Bytes empty = WaveFile({fmt, WaveChunk("data", {})});
     AlsaSoundPlayer player;
     player.PlayWave(noData.data(), noData.size());
     player.PlayWave(empty.data(), empty.size());

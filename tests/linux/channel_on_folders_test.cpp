@@ -10,6 +10,7 @@
 #include "fixed_environment.h"
 #include "link/drive_channel.h"
 #include "platform/linux/linux_drive_services.h"
+#include "support/command_block_bytes.h"
 #include "support/recording_failure_handler.h"
 #include "support/status_record_text.h"
 #include "temp_folder.h"
@@ -21,12 +22,6 @@ using testing::ReadWholeFile;
 using testing::TempFolder;
 using testing::WriteWholeFile;
 namespace fs = std::filesystem;
-
-std::string PollBlock() {
-    std::string block = "COMMANDLINE:2\r";
-    block.resize(kBlockSize, '\0');
-    return block;
-}
 
 class ChannelOnFolders : public ::testing::Test {
 protected:
@@ -70,8 +65,8 @@ TEST_F(ChannelOnFolders, ScanTakesTheFirstFreeMeterAndPollsOnlyCandidates) {
     EXPECT_EQ(m_state.m_nSerial, 4321);
     EXPECT_TRUE(m_failure.events.empty());
     EXPECT_FALSE(fs::exists(Disk('D') / "ZATA.TXT"));
-    EXPECT_EQ(ReadWholeFile(Disk('F') / "ZATA.TXT"), PollBlock());
-    EXPECT_EQ(ReadWholeFile(Disk('H') / "ZATA.TXT"), PollBlock());
+    EXPECT_EQ(ReadWholeFile(Disk('F') / "ZATA.TXT"), CommandBlockBytes("2"));
+    EXPECT_EQ(ReadWholeFile(Disk('H') / "ZATA.TXT"), CommandBlockBytes("2"));
     EXPECT_FALSE(fs::exists(Disk('K') / "ZATA.TXT"));
 }
 

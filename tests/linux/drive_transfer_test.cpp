@@ -14,6 +14,7 @@
 
 #include "fixed_environment.h"
 #include "platform/linux/linux_drive_services.h"
+#include "support/command_block_bytes.h"
 #include "temp_folder.h"
 
 namespace pelmar {
@@ -29,12 +30,6 @@ constexpr std::size_t kBlock = 512;
 struct alignas(4096) Page {
     unsigned char bytes[4096] = {};
 };
-
-std::string CommandBlock(const std::string& command) {
-    std::string block = "COMMANDLINE:" + command + "\r";
-    block.resize(kBlock, '\0');
-    return block;
-}
 
 using testing::Variables;
 
@@ -72,7 +67,7 @@ protected:
 };
 
 TEST_F(DriveTransferTest, FirstCommandCreatesCommandFileWithExactBlock) {
-    const std::string block = CommandBlock("2");
+    const std::string block = CommandBlockBytes("2");
     EXPECT_EQ(WriteThrough("D:ZATA.TXT", block), static_cast<long>(kBlock));
     EXPECT_EQ(ReadWholeFile(m_disk / "ZATA.TXT"), block);
     EXPECT_EQ(fs::status(m_disk / "ZATA.TXT").permissions() & fs::perms::all,
@@ -82,7 +77,7 @@ TEST_F(DriveTransferTest, FirstCommandCreatesCommandFileWithExactBlock) {
 
 TEST_F(DriveTransferTest, LaterCommandReplacesStartWithoutTruncating) {
     WriteWholeFile(m_disk / "ZATA.TXT", std::string(1024, 'x'));
-    const std::string block = CommandBlock("S4");
+    const std::string block = CommandBlockBytes("S4");
     WriteThrough("D:ZATA.TXT", block);
     EXPECT_EQ(ReadWholeFile(m_disk / "ZATA.TXT"), block + std::string(512, 'x'));
 }
@@ -125,7 +120,7 @@ TEST_F(DriveTransferTest, TransfersMoveEvenWhereDirectIoRefusesThem) {
     };
     for (const Case& c : {Case{"misaligned memory", 1, kBlock}, Case{"odd length", 0, 100}}) {
         SCOPED_TRACE(c.what);
-        const std::string data = CommandBlock(c.what).substr(0, c.length);
+        const std::string data = CommandBlockBytes(c.what).substr(0, c.length);
         unsigned char* memory = m_page->bytes + c.memoryOffset;
         std::memcpy(memory, data.data(), c.length);
         fs::remove(m_disk / "ZATA.TXT");
@@ -217,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFileTest,
                                            PlantedCase{"Fifo", Planted::Fifo},
                                            PlantedCase{"FifoWithReader", Planted::FifoWithReader},
                                            PlantedCase{"Directory", Planted::Directory}),
-                         [](const ::testing::TestParamInfo<PlantedCase>& info) {
-                             return info.param.what;
+                         [](const ::testing::TestParamInfo<PlantedCase>& test) {
+                             return test.param.what;
                          });
 
 TEST(DriveTransfer, DeviceNodeIsNoFile) {
@@ -317,7 +312,7 @@ TEST_F(RefusingFileSystemTest, TransfersFallBackToSyncedOpens) {
     BoundDrives drives(Variables{{"PELMAR_DRIVE_D", m_mount.Path().string()}});
     auto page = std::make_unique<Page>();
     for (const char* command : {"2", "S4"}) {  // the second open already knows the refusal
-        const std::string block = CommandBlock(command);
+        const std::string block = CommandBlockBytes(command);
         std::memcpy(page->bytes, block.data(), kBlock);
         DriveServices::FileHandle file = drives->OpenForWrite("D:ZATA.TXT");
         ASSERT_NE(file, DriveServices::kNoFile);

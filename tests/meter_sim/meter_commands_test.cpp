@@ -9,15 +9,14 @@
 #include "command_log.h"
 #include "manual_clock.h"
 #include "meter_model.h"
+#include "support/command_block_bytes.h"
 
 namespace metersim {
 namespace {
 
 std::vector<unsigned char> CommandBlock(const std::string& text) {
-    std::vector<unsigned char> block(kBlockSize, 0);
-    const std::string body = "COMMANDLINE:" + text + "\r";
-    std::memcpy(block.data(), body.data(), std::min(body.size(), block.size()));
-    return block;
+    const std::string block = pelmar::CommandBlockBytes(text);
+    return std::vector<unsigned char>(block.begin(), block.end());
 }
 
 class MeterCommands : public ::testing::Test {

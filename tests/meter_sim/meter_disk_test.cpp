@@ -7,17 +7,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "device/device_state.h"
 #include "link/drive_channel.h"
 #include "meter_fixture.h"
+#include "support/command_block_bytes.h"
 
 namespace metersim {
 namespace {
@@ -56,8 +61,8 @@ protected:
     // Writes one command block the way the panel does: uncached, whole, at offset 0.
     void Send(const std::string& command) {
         AlignedBlock block;
-        const std::string text = "COMMANDLINE:" + command + "\r";
-        std::memcpy(block.data.get(), text.data(), text.size());
+        const std::string text = pelmar::CommandBlockBytes(command);
+        std::memcpy(block.data.get(), text.data(), kBlock);
         Fd fd(
             open(meter->Path("ZATA.TXT").c_str(), O_WRONLY | O_CREAT | O_DIRECT | O_CLOEXEC, 0644));
         ASSERT_GE(fd.get(), 0) << std::strerror(errno);
@@ -169,6 +174,127 @@ TEST_F(MeterDisk, UnmountsAndExitsCleanlyOnEachStopSignal) {
         EXPECT_EQ(meter->Stop(signal), 0) << strsignal(signal);
         EXPECT_FALSE(meter->IsMounted()) << strsignal(signal);
     }
+}
+
+// What one transfer of a poll came back with: the bytes moved, or -1 and the errno.
+struct Moved {
+    ssize_t bytes = -1;
+    int error = 0;
+    bool operator==(const Moved& o) const { return bytes == o.bytes && error == o.error; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Moved& m) {
+    return out << m.bytes << (m.error != 0 ? std::string(" ") + std::strerror(m.error) : "");
+}
+
+class MeterFaults : public MeterDisk {
+protected:
+    void SetUp() override {}  // each test mounts the meter it needs
+
+    // One poll as the panel makes it: the block "2" written uncached, then the record read.
+    std::pair<Moved, Moved> Poll(std::string* record = nullptr) {
+        AlignedBlock block;
+        const std::string text = "COMMANDLINE:2\r";
+        std::memcpy(block.data.get(), text.data(), text.size());
+        Moved wrote, read;
+        {
+            Fd fd(open(meter->Path("ZATA.TXT").c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC));
+            errno = 0;
+            wrote.bytes = fd.get() < 0 ? -1 : pwrite(fd.get(), block.data.get(), kBlock, 0);
+            wrote.error = wrote.bytes < 0 ? errno : 0;
+        }
+        std::memset(block.data.get(), 0, kBlock);
+        {
+            Fd fd(open(meter->Path("DATA.TXT").c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC));
+            errno = 0;
+            read.bytes = fd.get() < 0 ? -1 : pread(fd.get(), block.data.get(), kBlock, 0);
+            read.error = read.bytes < 0 ? errno : 0;
+        }
+        if (record && read.bytes > 0)
+            record->assign(reinterpret_cast<const char*>(block.data.get()), read.bytes);
+        return {wrote, read};
+    }
+
+    std::string SaidOnStderr() const {
+        std::ifstream in(meter->Folder() + "/stderr.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(MeterFaults, PlaysEachFaultOnTheTransferAskedForAndOnNoOther) {
+    const Moved block{static_cast<ssize_t>(kBlock), 0};
+    const Moved eio{-1, EIO};
+    struct Case {
+        std::vector<std::string> options;
+        Moved secondWrite, secondRead;
+        const char* said;  // on stderr
+    };
+    const Case cases[] = {
+        {{"--fail-write", "2"}, eio, block, "fault: command block 2 answered EIO"},
+        {{"--fail-read", "2"}, block, eio, "fault: read 2 of DATA.TXT answered EIO"},
+        {{"--empty-read", "2"}, block, {0, 0}, "fault: read 2 of DATA.TXT answered with no bytes"},
+        {{"--short-read", "2:100"},
+         block,
+         {100, 0},
+         "fault: read 2 of DATA.TXT answered with 100 bytes"},
+        {{"--stall", "2:0.2"}, block, block, "fault: read 2 of DATA.TXT stalled 0.200 s"},
+    };
+    for (const Case& c : cases) {
+        if (!Mount(c.options)) return;
+        const std::string name = c.options.front();
+        std::string whole, second;
+        EXPECT_EQ(Poll(&whole), std::make_pair(block, block)) << name;
+        EXPECT_EQ(Poll(&second), std::make_pair(c.secondWrite, c.secondRead)) << name;
+        EXPECT_EQ(Poll(), std::make_pair(block, block)) << name << ": played once";
+        // A short block is the start of a record, not some other bytes.
+        if (c.secondRead.bytes > 0) {
+            EXPECT_EQ(second.substr(0, 3), whole.substr(0, 3)) << name;
+        }
+        EXPECT_NE(SaidOnStderr().find(c.said), std::string::npos) << SaidOnStderr();
+        // A failed command block never reaches the meter: two polls logged, not three.
+        int polls = 0;
+        for (const std::string& line : meter->LogLines())
+            polls += line.find("ok \"2\"") != line.npos;
+        EXPECT_EQ(polls, c.secondWrite == eio ? 2 : 3) << name;
+    }
+}
+
+TEST_F(MeterFaults, AStallHoldsTheReaderForItsTime) {
+    if (!Mount({"--stall", "1:0.3"})) return;
+    const auto start = std::chrono::steady_clock::now();
+    Poll();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_NE(SaidOnStderr().find("fault: stall over"), std::string::npos);
+}
+
+TEST_F(MeterFaults, AStopSignalEndsAStallAtOnce) {
+    if (!Mount({"--stall", "1:3600"})) return;
+    std::pair<Moved, Moved> stalled;
+    std::thread reader([&] { stalled = Poll(); });
+    while (SaidOnStderr().find("stalled") == std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Stop() gives up and kills after its patience: a clean 0 means the stall let go.
+    EXPECT_EQ(meter->Stop(SIGTERM), 0);
+    reader.join();
+    EXPECT_EQ(stalled.first.bytes, static_cast<ssize_t>(kBlock));
+    EXPECT_FALSE(meter->IsMounted());
+}
+
+TEST_F(MeterFaults, GoesAwayOnceTheNthPollIsAnsweredLeavingABareFolder) {
+    if (!Mount({"--vanish-after", "2"})) return;
+    EXPECT_EQ(Poll().second.bytes, static_cast<ssize_t>(kBlock));
+    EXPECT_EQ(Poll().second.bytes, static_cast<ssize_t>(kBlock)) << "the Nth poll is answered";
+    EXPECT_EQ(meter->Stop(0 /* no signal: it ends by itself */), 0);
+    EXPECT_FALSE(meter->IsMounted());
+    EXPECT_NE(SaidOnStderr().find("fault: the disk goes away"), std::string::npos);
+    std::set<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(meter->MountPoint().c_str()), closedir);
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = readdir(dir.get())) names.insert(entry->d_name);
+    EXPECT_EQ(names, (std::set<std::string>{".", ".."}));
 }
 
 }  // namespace

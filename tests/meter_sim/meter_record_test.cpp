@@ -16,6 +16,7 @@
 #include "manual_clock.h"
 #include "meter_model.h"
 #include "sim_options.h"
+#include "support/command_block_bytes.h"
 #include "support/decimal_comma_locale.h"
 #include "support/status_fields.h"
 
@@ -29,10 +30,9 @@ public:
     explicit Meter(const MeterConfig& config = MeterConfig{}) : m_model(config, clock) {}
 
     CommandOutcome Send(const std::string& text) {
-        unsigned char block[kBlockSize] = {};
-        const std::string body = "COMMANDLINE:" + text + "\r";
-        std::memcpy(block, body.data(), body.size());
-        return m_model.HandleBlock(block, sizeof block);
+        const std::string block = pelmar::CommandBlockBytes(text);
+        return m_model.HandleBlock(reinterpret_cast<const unsigned char*>(block.data()),
+                                   block.size());
     }
 
     CommandOutcome SendRaw(const unsigned char* bytes, std::size_t size) {

@@ -46,6 +46,26 @@ TEST(SimOptions, SetsTheRadiationTheSeedAndTheLog) {
     EXPECT_EQ(parsed.options.mountPoint, "mnt");
 }
 
+TEST(SimOptions, AsksForNoFaultUnlessToldAndForEachOneItIsTold) {
+    const FaultConfig none = Parse({"m"}).options.faults;
+    EXPECT_EQ(none.failReadAt + none.failWriteAt + none.emptyReadAt + none.shortReadAt +
+                  none.stallReadAt + none.vanishAfterPolls,
+              0u);
+    const ParsedOptions parsed =
+        Parse({"m", "--fail-read", "4", "--fail-write=5", "--empty-read", "6", "--short-read",
+               "7:100", "--stall", "8:2.5", "--vanish-after", "9"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const FaultConfig& f = parsed.options.faults;
+    EXPECT_EQ(f.failReadAt, 4u);
+    EXPECT_EQ(f.failWriteAt, 5u);
+    EXPECT_EQ(f.emptyReadAt, 6u);
+    EXPECT_EQ(f.shortReadAt, 7u);
+    EXPECT_EQ(f.shortReadBytes, 100u);
+    EXPECT_EQ(f.stallReadAt, 8u);
+    EXPECT_EQ(f.stallSeconds, 2.5);
+    EXPECT_EQ(f.vanishAfterPolls, 9u);
+}
+
 TEST(SimOptions, RefusesBadValuesNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -78,6 +98,18 @@ TEST(SimOptions, RefusesBadValuesNamingTheOption) {
         {{"m", "--mode", "5"}, "--mode"},
         {{"m", "--log="}, "--log"},
         {{"m", "--mode"}, "--mode"},
+        {{"m", "--fail-read", "0"}, "--fail-read"},
+        {{"m", "--fail-write", "x"}, "--fail-write"},
+        {{"m", "--empty-read", "-1"}, "--empty-read"},
+        {{"m", "--short-read", "3"}, "--short-read"},
+        {{"m", "--short-read", "3:512"}, "--short-read"},
+        {{"m", "--short-read", "3:0"}, "--short-read"},
+        {{"m", "--short-read", "0:10"}, "--short-read"},
+        {{"m", "--short-read", "3:1.5"}, "--short-read"},
+        {{"m", "--stall", "3"}, "--stall"},
+        {{"m", "--stall", "3:0"}, "--stall"},
+        {{"m", "--stall", "3:3601"}, "--stall"},
+        {{"m", "--vanish-after", "0"}, "--vanish-after"},
         {{"m", "--colour", "red"}, "--colour"},
         {{"m", "-x"}, "-x"},
         {{}, "mount point"},
@@ -97,9 +129,11 @@ TEST(SimOptions, HelpNeedsNoMountPointAndListsEveryOption) {
     EXPECT_TRUE(parsed.options.help);
     const std::string help = HelpText();
     for (const char* option :
-         {"--kind", "--serial", "--firmware", "--made", "--coef-alpha", "--coef-beta",
-          "--coef-gamma", "--corr-exp", "--corr-gain", "--corr-start", "--background", "--source",
-          "--pc-link", "--seed", "--mode", "--log"}) {
+         {"--kind",       "--serial",      "--firmware",   "--made",       "--coef-alpha",
+          "--coef-beta",  "--coef-gamma",  "--corr-exp",   "--corr-gain",  "--corr-start",
+          "--background", "--source",      "--pc-link",    "--seed",       "--mode",
+          "--log",        "--fail-read",   "--fail-write", "--empty-read", "--short-read",
+          "--stall",      "--vanish-after"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

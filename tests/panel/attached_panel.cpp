@@ -2,26 +2,10 @@
 #include "attached_panel.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "support/command_block_bytes.h"
 
 namespace pelmar {
-
-namespace {
-
-constexpr const char kHeader[] = "COMMANDLINE:";
-
-// The text of one block: after the header, up to the zero bytes, without the "\r" that
-// the channel adds.
-std::string CommandOf(const std::string& block) {
-    std::string text = block.substr(0, block.find('\0'));
-    if (text.compare(0, std::strlen(kHeader), kHeader) != 0) return "<no header>";
-    text.erase(0, std::strlen(kHeader));
-    if (text.empty() || text.back() != '\r') return "<no carriage return>";
-    text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 LocalTime ScriptedClock::Now() {
     const LocalTime now = m_instants.front();
@@ -48,7 +32,7 @@ std::vector<std::string> AttachedPanel::SentWithPolls() const {
     const std::vector<std::string> blocks = drives.BlocksWritten(kLetter);
     std::vector<std::string> commands;
     for (std::size_t i = m_blocksBefore; i < blocks.size(); ++i) {
-        commands.push_back(CommandOf(blocks[i]));
+        commands.push_back(SentCommandText(blocks[i]));
     }
     return commands;
 }

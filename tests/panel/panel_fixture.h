@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/local_clock.h"
+#include "panel/sound_player.h"
 #include "panel/testing/panel_model.h"
 #include "support/fake_drives.h"
 #include "support/status_record_text.h"

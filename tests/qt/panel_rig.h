@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_player.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "support/fake_drives.h"
 #include "support/status_record_text.h"

@@ -76,6 +76,6 @@ int main(int argc, char** argv) {
     options.config.clockAtStart = LocalTimeNow();
     SteadyClock clock;
     metersim::MeterModel model(options.config, clock);
-    metersim::MeterDisk disk(model, clock, log);
+    metersim::MeterDisk disk(model, clock, log, options.faults);
     return disk.Run(options.mountPoint);
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -200,9 +201,19 @@ void ReplySlice(fuse_req_t req, const MeterDisk::Block& block, size_t size, off_
 
 void OnRead(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info* fi) {
     MeterDisk& disk = Disk(req);
-    if (ino == kDataInode) {
+    if (ino == kDataInode && offset == 0) {
         // A read from the start is a fresh look at the meter, as after a poll.
-        ReplySlice(req, disk.Status(fi->fh, offset == 0), size, offset);
+        const ReadAnswer answer = disk.PlanRead();
+        disk.Stall(answer.stallSeconds);
+        if (answer.error != 0) {
+            fuse_reply_err(req, answer.error);
+        } else {
+            ReplySlice(req, disk.Status(fi->fh, true), std::min(size, answer.bytes), offset);
+        }
+        // The reader's close still reaches the meter; the disk goes once the file is let go.
+        if (answer.goAway) disk.GoAwayOnRelease(fi->fh);
+    } else if (ino == kDataInode) {
+        ReplySlice(req, disk.Status(fi->fh, false), size, offset);
     } else if (ino == kCommandInode) {
         ReplySlice(req, disk.LastCommand(), size, offset);
     } else {
@@ -217,13 +228,19 @@ void OnWrite(fuse_req_t req, fuse_ino_t ino, const char* data, size_t size, off_
         return;
     }
     // Handled before the reply, so the writer returns only once the meter has acted.
-    Disk(req).Receive(reinterpret_cast<const unsigned char*>(data), size, offset);
-    fuse_reply_write(req, size);
+    const int error = Disk(req).Receive(reinterpret_cast<const unsigned char*>(data), size, offset);
+    if (error != 0) {
+        fuse_reply_err(req, error);
+    } else {
+        fuse_reply_write(req, size);
+    }
 }
 
 void OnRelease(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi) {
-    if (ino == kDataInode) Disk(req).CloseStatus(fi->fh);
+    MeterDisk& disk = Disk(req);  // the request is gone once answered
+    if (ino == kDataInode) disk.CloseStatus(fi->fh);
     fuse_reply_err(req, 0);
+    if (ino == kDataInode && disk.GoingAwayWith(fi->fh)) disk.GoAway();
 }
 
 void ReplyOk(fuse_req_t req) {
@@ -382,8 +399,46 @@ void CommandLog::Record(double secondsSinceStart, const CommandOutcome& outcome)
     if (outcome.verdict != Verdict::Done) std::cerr << "meter-sim: ignored: " << line << std::endl;
 }
 
-MeterDisk::MeterDisk(MeterModel& model, const MonotonicClock& clock, CommandLog& log)
-    : m_model(model), m_clock(clock), m_log(log) {}
+MeterDisk::MeterDisk(MeterModel& model, const MonotonicClock& clock, CommandLog& log,
+                     const FaultConfig& faults)
+    : m_model(model), m_clock(clock), m_log(log), m_faults(faults) {}
+
+namespace {
+
+void SayFault(const std::string& played) {
+    if (!played.empty()) std::cerr << "meter-sim: fault: " << played << std::endl;
+}
+
+}  // namespace
+
+ReadAnswer MeterDisk::PlanRead() {
+    ReadAnswer answer = m_faults.OnRead();
+    SayFault(answer.played);
+    return answer;
+}
+
+void MeterDisk::Stall(double seconds) {
+    if (seconds <= 0) return;
+    const double until = m_clock.Seconds() + seconds;
+    while (m_session == nullptr || !fuse_session_exited(m_session)) {
+        const double left = until - m_clock.Seconds();
+        if (left <= 0) break;
+        // Short naps, so that a stop signal ends the stall at once.
+        const double nap = std::min(left, 0.05);
+        timespec pause{0, static_cast<long>(nap * 1e9)};
+        nanosleep(&pause, nullptr);
+    }
+    SayFault("stall over");
+}
+
+void MeterDisk::GoAwayOnRelease(std::uint64_t handle) {
+    m_goAwayHandle = handle;
+}
+
+void MeterDisk::GoAway() {
+    SayFault("the disk goes away");
+    if (m_session != nullptr) fuse_session_exit(m_session);
+}
 
 std::uint64_t MeterDisk::OpenStatus() {
     const std::uint64_t handle = m_nextHandle++;
@@ -407,18 +462,23 @@ void MeterDisk::CloseStatus(std::uint64_t handle) {
     m_snapshots.erase(handle);
 }
 
-void MeterDisk::Receive(const unsigned char* data, std::size_t size, std::int64_t offset) {
+int MeterDisk::Receive(const unsigned char* data, std::size_t size, std::int64_t offset) {
     CommandOutcome outcome;
     if (offset == 0) {
+        const WriteAnswer answer = m_faults.OnWrite();
+        SayFault(answer.played);
+        if (answer.error != 0) return answer.error;
         m_lastCommand.fill(0);
         std::memcpy(m_lastCommand.data(), data, std::min(size, kBlockSize));
         outcome = m_model.HandleBlock(data, size);
+        if (outcome.verdict == Verdict::Done && outcome.text == "2") m_faults.OnPoll();
     } else {
         outcome.verdict = Verdict::Malformed;
         outcome.text = Printable(data, size);
         outcome.note = "written at offset " + std::to_string(offset) + ", not at the start";
     }
     m_log.Record(m_clock.Seconds(), outcome);
+    return 0;
 }
 
 int MeterDisk::Run(const std::string& mountPoint) {
@@ -434,8 +494,10 @@ int MeterDisk::Run(const std::string& mountPoint) {
     const Mount mount(session.get(), mountPoint);
     if (!mount.ok()) return CannotUse("FUSE cannot mount at " + mountPoint);
     g_quietFuse = false;
+    m_session = session.get();
     // One request at a time: blocks are handled in the order they were written.
     const int result = fuse_session_loop(session.get());
+    m_session = nullptr;
     // 0 after a signal or an unmount from outside: a clean stop.
     if (result < 0) {
         std::cerr << "meter-sim: the FUSE session failed: " << std::strerror(-result) << std::endl;

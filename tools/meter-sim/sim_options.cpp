@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "civil_time.h"
 #include "number_codec.h"
@@ -82,6 +84,50 @@ std::string SetLog(std::string_view value, SimOptions& options) {
     return {};
 }
 
+constexpr std::uint32_t kMaxCount = 1000000000;
+
+std::optional<unsigned> ParseCount(std::string_view text) {
+    const auto n = ParseUnsigned(text, kMaxCount);
+    if (!n || *n == 0) return std::nullopt;
+    return static_cast<unsigned>(*n);
+}
+
+Setter Count(unsigned FaultConfig::*member) {
+    return [member](std::string_view value, SimOptions& options) -> std::string {
+        const auto n = ParseCount(value);
+        if (!n) return "must be a whole number from 1 to " + std::to_string(kMaxCount);
+        options.faults.*member = *n;
+        return {};
+    };
+}
+
+// "N:REST": the count before the colon, and what follows it (nothing without a colon).
+std::pair<std::optional<unsigned>, std::optional<std::string_view>> CountAnd(
+    std::string_view value) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos) return {ParseCount(value), std::nullopt};
+    return {ParseCount(value.substr(0, colon)), value.substr(colon + 1)};
+}
+
+std::string SetShortRead(std::string_view value, SimOptions& options) {
+    const auto [n, rest] = CountAnd(value);
+    // A whole block would be no fault.
+    const auto bytes = rest ? ParseUnsigned(*rest, kBlockSize - 1) : std::nullopt;
+    if (!n || !bytes || *bytes == 0) return "must be N:BYTES, a read from 1 and 1 to 511 bytes";
+    options.faults.shortReadAt = *n;
+    options.faults.shortReadBytes = *bytes;
+    return {};
+}
+
+std::string SetStall(std::string_view value, SimOptions& options) {
+    const auto [n, rest] = CountAnd(value);
+    const auto seconds = rest ? ParseReal(*rest, 0.001, 3600) : std::nullopt;
+    if (!n || !seconds) return "must be N:SECONDS, a read from 1 and 0.001 to 3600 seconds";
+    options.faults.stallReadAt = *n;
+    options.faults.stallSeconds = *seconds;
+    return {};
+}
+
 const std::vector<OptionSpec>& Specs() {
     static const std::vector<OptionSpec> specs = {
         {"kind", "N", "device kind 0..7 (3)", WholeNumber(&MeterConfig::kind, 7)},
@@ -112,6 +158,22 @@ const std::vector<OptionSpec>& Specs() {
         {"mode", "N", "measurement mode at start: 0 search, 1 gamma, 2 dose, 3 alpha, 4 beta (1)",
          WholeNumber(&MeterConfig::mode, 4)},
         {"log", "FILE", "append every command received to FILE, one line each", SetLog},
+        {"fail-read", "N", "fault: the Nth read of DATA.TXT fails with EIO",
+         Count(&FaultConfig::failReadAt)},
+        {"fail-write", "N",
+         "fault: the Nth command block written fails with EIO and never reaches the meter",
+         Count(&FaultConfig::failWriteAt)},
+        {"empty-read", "N", "fault: the Nth read of DATA.TXT returns no bytes",
+         Count(&FaultConfig::emptyReadAt)},
+        {"short-read", "N:BYTES", "fault: the Nth read of DATA.TXT returns only BYTES bytes",
+         SetShortRead},
+        {"stall", "N:SECONDS",
+         "fault: the Nth read of DATA.TXT answers SECONDS late; the whole disk waits meanwhile",
+         SetStall},
+        {"vanish-after", "N",
+         "fault: once the Nth poll has been answered, the disk unmounts itself and meter-sim "
+         "exits 0",
+         Count(&FaultConfig::vanishAfterPolls)},
     };
     return specs;
 }

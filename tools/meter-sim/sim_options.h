@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_plan.h"
 #include "meter_config.h"
 
 namespace metersim {
@@ -12,6 +13,7 @@ struct SimOptions {
     std::string mountPoint;
     std::string logPath;  // empty: no command log
     MeterConfig config;
+    FaultConfig faults;  // none unless asked for
     bool help = false;
 };
 

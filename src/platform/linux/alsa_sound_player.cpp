@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/linux/riff_wave.h"
+#include "res/wave/riff_wave.h"
 
 namespace pelmar {
 namespace {

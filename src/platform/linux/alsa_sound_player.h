@@ -2,7 +2,7 @@
 // they run) and returns when it has been played; every failure is silent.
 #pragma once
 
-#include "app/sound_player.h"
+#include "panel/sound_player.h"
 
 namespace pelmar {
 

@@ -17,19 +17,24 @@ class QTimer;
 
 namespace pelmar {
 
+// Defined in three files: the window and its controls made from the template in
+// qt_control_factory.cpp, the panel operations in qt_panel_operations.cpp, the modal run and
+// the events in qt_event_routing.cpp.
 class QtPanelWindow : public QDialog, public PanelWindow, public ModalHost {
     Q_OBJECT
 
 public:
+    // qt_control_factory.cpp
     explicit QtPanelWindow(const DialogTemplate& tmpl = PanelTemplate());
     ~QtPanelWindow() override;
 
-    // Notifications go to this dialog from now on; DoModal binds it too.
+    // qt_event_routing.cpp: notifications go to this dialog from now on; DoModal binds it too.
     void Bind(CPelmarDlg& dialog);
     // The exit action, as the close box runs it; a stop signal asks for it too.
     void RequestExit();
 
-    // The control of an identifier, or nullptr; the unnamed label is not reachable.
+    // qt_control_factory.cpp: the control of an identifier, or nullptr; the unnamed label is
+    // not reachable.
     QWidget* Control(int id) const;
     // Every control in template order (stacking and Tab order).
     const std::vector<QWidget*>& Controls() const { return m_controls; }
@@ -38,7 +43,7 @@ public:
     int BaseUnitX() const { return m_baseX; }
     int BaseUnitY() const { return m_baseY; }
 
-    // PanelWindow
+    // PanelWindow, qt_panel_operations.cpp
     void SetText(int id, const std::string& text) override;
     std::string GetText(int id) override;
     void SetCaption(const std::string& text) override;
@@ -61,23 +66,27 @@ public:
     void KillTimer(int timerId) override;
     void EndDialog(int result) override;
 
-    // ModalHost
+    // ModalHost, qt_event_routing.cpp
     int DoModal(CPelmarDlg& dialog) override;
 
 protected:
+    // qt_event_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
+    // qt_control_factory.cpp
     void CreateControls(const DialogTemplate& tmpl);
     QWidget* CreateControl(const ControlTemplate& c);
     void ChainTabOrder();
+    // qt_event_routing.cpp
     void FocusFirstTabStop();
     void CentreOnScreen();
     void Notify(Notification code, int id);
     bool HandleKey(QObject* watched, QKeyEvent* key);
     bool Live() const { return m_dialog != nullptr && !m_ended; }
+    // qt_panel_operations.cpp
     int RunBox(int icon, int buttons, const std::string& text);
 
     CPelmarDlg* m_dialog = nullptr;

@@ -9,12 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/kind_controls.h"
-#include "app/sound_player.h"
-#include "app/window_title.h"
 #include "device/number_text.h"
 #include "link/drive_channel.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "res/icon.h"
 
@@ -92,11 +90,8 @@ int main(int argc, char** argv) {
 
     pelmar::ParseStatusBlock(block, dialog);
     if (haveMode) dialog.m_nMode = mode;
-    dialog.SeedDeviceState();
-    window.SetCaption(pelmar::BuildWindowTitle(dialog));
-    const pelmar::ControlList lacking = pelmar::DisabledControls(dialog.m_nKind);
-    for (std::size_t i = 0; i < lacking.count; ++i) window.Enable(lacking.ids[i], false);
-    dialog.RefreshPanel();
+    // The link is down, so the refresh inside shows this record without polling.
+    dialog.ShowConnectedMeter();
 
     window.show();
     const QImage picture = window.grab().toImage();

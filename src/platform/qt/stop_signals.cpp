@@ -18,6 +18,12 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void OnStopSignal(int) {
     const int saved = errno;
+    // From the first stop signal on, any stop signal, not only the same one again, ends the
+    // program at once: the exit action may be waiting on a meter that does not answer.
+    struct sigaction fallBack = {};
+    fallBack.sa_handler = SIG_DFL;
+    sigemptyset(&fallBack.sa_mask);
+    for (const int signal : kStopSignals) sigaction(signal, &fallBack, nullptr);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -38,7 +44,7 @@ StopSignals::StopSignals(std::function<void()> onStop) : m_onStop(std::move(onSt
     struct sigaction action = {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 

@@ -15,8 +15,9 @@ class StopSignals : public QObject {
     Q_OBJECT
 
 public:
-    // Runs onStop in the event loop, once, when the first stop signal arrives. A second
-    // signal takes the default action, so a panel stuck in a transfer can still be stopped.
+    // Runs onStop in the event loop, once, when the first stop signal arrives. Any stop signal
+    // after it, of the same kind or another, takes the default action, so a panel stuck in a
+    // transfer can still be stopped.
     explicit StopSignals(std::function<void()> onStop);
     ~StopSignals() override;
 

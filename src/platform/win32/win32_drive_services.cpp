@@ -49,13 +49,19 @@ bool FilePath(const char* path, std::wstring& out) {
 
 DriveKind KindOf(UINT type) {
     switch (type) {
-        case DRIVE_REMOVABLE: return DriveKind::Removable;
+        case DRIVE_REMOVABLE:
+            return DriveKind::Removable;
         case DRIVE_FIXED:
-        case DRIVE_RAMDISK: return DriveKind::Fixed;
-        case DRIVE_REMOTE: return DriveKind::Remote;
-        case DRIVE_CDROM: return DriveKind::Optical;
-        case DRIVE_NO_ROOT_DIR: return DriveKind::NoRoot;
-        default: return DriveKind::Unknown;
+        case DRIVE_RAMDISK:
+            return DriveKind::Fixed;
+        case DRIVE_REMOTE:
+            return DriveKind::Remote;
+        case DRIVE_CDROM:
+            return DriveKind::Optical;
+        case DRIVE_NO_ROOT_DIR:
+            return DriveKind::NoRoot;
+        default:
+            return DriveKind::Unknown;
     }
 }
 
@@ -71,15 +77,10 @@ HANDLE AsHandle(DriveServices::FileHandle file) {
 }  // namespace
 
 const Win32FileApi& SystemFileApi() {
-    static const Win32FileApi api{&::GetDriveTypeW,
-                                  &::CreateFileW,
-                                  &::GetFileType,
-                                  &::GetFileInformationByHandle,
-                                  &::GetFileSize,
-                                  &::GetLastError,
-                                  &::ReadFile,
-                                  &::WriteFile,
-                                  &::CloseHandle};
+    static const Win32FileApi api{
+        &::GetDriveTypeW, &::CreateFileW,  &::GetFileType, &::GetFileInformationByHandle,
+        &::GetFileSize,   &::GetLastError, &::ReadFile,    &::WriteFile,
+        &::CloseHandle};
     return api;
 }
 

@@ -22,7 +22,8 @@ Win32SoundPlayer::Win32SoundPlayer(void* module) : Win32SoundPlayer(SystemSoundA
 
 void Win32SoundPlayer::PlayWave(const unsigned char* /*data*/, std::size_t /*size*/) {
     const HMODULE module = static_cast<HMODULE>(m_module);
-    const HRSRC found = m_api.findResource(module, MAKEINTRESOURCEW(kAlarmWaveId), kWaveResourceType);
+    const HRSRC found =
+        m_api.findResource(module, MAKEINTRESOURCEW(kAlarmWaveId), kWaveResourceType);
     if (found == nullptr) return;
     const HGLOBAL loaded = m_api.loadResource(module, found);
     if (loaded == nullptr) return;

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
+
+#include "res/wave/riff_wave.h"
 
 namespace {
 
@@ -50,57 +51,14 @@ std::vector<std::uint8_t> Samples() {
     return samples;
 }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
-// An INFO sub-chunk: a zero-terminated text, its size counting the zero, padded to even.
-void PutInfo(std::vector<std::uint8_t>& out, const char* tag, const std::string& text) {
-    PutTag(out, tag);
-    Put32(out, static_cast<std::uint32_t>(text.size() + 1));
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back(0);
-    if ((text.size() + 1) % 2 != 0) out.push_back(0);
-}
-
 std::vector<std::uint8_t> Wave() {
-    std::vector<std::uint8_t> info;
-    PutTag(info, "INFO");
-    PutInfo(info, "ICRD", "2025-01-15");
-    PutInfo(info, "ISFT", "pelmar-gen-wave");
-
-    const std::vector<std::uint8_t> samples = Samples();
-    std::vector<std::uint8_t> out;
-    PutTag(out, "RIFF");
-    Put32(out, 0);  // patched below
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);      // PCM
-    Put16(out, 1);      // mono
-    Put32(out, kRate);  // samples per second
-    Put32(out, kRate);  // bytes per second
-    Put16(out, 1);      // block alignment
-    Put16(out, 8);      // bits per sample
-    PutTag(out, "data");
-    Put32(out, kDataBytes);
-    out.insert(out.end(), samples.begin(), samples.end());
-    PutTag(out, "LIST");
-    Put32(out, static_cast<std::uint32_t>(info.size()));
-    out.insert(out.end(), info.begin(), info.end());
-
-    const std::uint32_t riffSize = static_cast<std::uint32_t>(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(riffSize >> (8 * i));
-    return out;
+    pelmar::WaveFormat format;  // PCM, mono, 8 bits: one byte a frame
+    format.sampleRate = kRate;
+    return pelmar::WaveFile({
+        pelmar::WaveChunk("fmt ", pelmar::WaveFmtBody(format)),
+        pelmar::WaveChunk("data", Samples()),
+        pelmar::WaveInfoList({{"ICRD", "2025-01-15"}, {"ISFT", "pelmar-gen-wave"}}),
+    });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Plays a sound file held in memory and returns when it has ended; any failure is silent.
+// The dialog sounds its alarm through it; the platform layer supplies the player.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,7 @@
-// RIFF WAVE chunk walking.
-#include "platform/linux/riff_wave.h"
+// RIFF WAVE chunk walking and writing.
+#include "res/wave/riff_wave.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace pelmar {
@@ -21,6 +20,13 @@ std::uint32_t Le32(const unsigned char* p) {
 }
 bool IdIs(const unsigned char* p, const char (&id)[5]) {
     return std::memcmp(p, id, 4) == 0;
+}
+
+void PutLe(WaveBytes& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+void PutId(WaveBytes& out, const std::string& id) {
+    out.insert(out.end(), id.begin(), id.end());
 }
 
 struct Format {
@@ -76,6 +82,67 @@ std::optional<WaveSound> ParseWave(const unsigned char* data, std::size_t size) 
     const unsigned frameBytes = format->channels * format->bits / 8;
     return WaveSound{format->channels, format->sampleRate, format->bits, samples,
                      static_cast<std::size_t>(sampleBytes / frameBytes)};
+}
+
+std::optional<std::vector<WaveChunkAt>> WaveChunks(const unsigned char* data, std::size_t begin,
+                                                   std::size_t end) {
+    std::vector<WaveChunkAt> chunks;
+    std::uint64_t at = begin;
+    while (at < end) {
+        if (end - at < kChunkHeader) return std::nullopt;
+        const unsigned char* header = data + at;
+        const WaveChunkAt chunk{std::string(reinterpret_cast<const char*>(header), 4),
+                                static_cast<std::size_t>(at + kChunkHeader), Le32(header + 4)};
+        const std::uint64_t padded = std::uint64_t{chunk.size} + (chunk.size & 1);
+        if (padded > end - chunk.offset) return std::nullopt;
+        chunks.push_back(chunk);
+        at = chunk.offset + padded;
+    }
+    if (at != end) return std::nullopt;
+    return chunks;
+}
+
+WaveBytes WaveFmtBody(const WaveFormat& format) {
+    WaveBytes body;
+    PutLe(body, format.formatTag, 2);
+    PutLe(body, format.channels, 2);
+    PutLe(body, format.sampleRate, 4);
+    PutLe(body, format.sampleRate * format.blockAlign, 4);
+    PutLe(body, format.blockAlign, 2);
+    PutLe(body, format.bitsPerSample, 2);
+    return body;
+}
+
+WaveBytes WaveChunk(const std::string& id, const WaveBytes& body) {
+    WaveBytes out;
+    PutId(out, id);
+    PutLe(out, static_cast<std::uint32_t>(body.size()), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0) out.push_back(0);
+    return out;
+}
+
+WaveBytes WaveInfoList(const std::vector<std::pair<std::string, std::string>>& texts) {
+    WaveBytes body;
+    PutId(body, "INFO");
+    for (const auto& [id, text] : texts) {
+        WaveBytes zeroTerminated(text.begin(), text.end());
+        zeroTerminated.push_back(0);
+        const WaveBytes chunk = WaveChunk(id, zeroTerminated);
+        body.insert(body.end(), chunk.begin(), chunk.end());
+    }
+    return WaveChunk("LIST", body);
+}
+
+WaveBytes WaveFile(const std::vector<WaveBytes>& chunks) {
+    WaveBytes all;
+    PutId(all, "WAVE");
+    for (const WaveBytes& chunk : chunks) all.insert(all.end(), chunk.begin(), chunk.end());
+    WaveBytes out;
+    PutId(out, "RIFF");
+    PutLe(out, static_cast<std::uint32_t>(all.size()), 4);
+    out.insert(out.end(), all.begin(), all.end());
+    return out;
 }
 
 }  // namespace pelmar

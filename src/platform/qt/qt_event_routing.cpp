@@ -1,0 +1,128 @@
+// The event routing: the modal run, and clicks, picks, edit focus changes, Enter, Escape,
+// the close box and the exit request turned into the dialog's notifications.
+#include "platform/qt/qt_panel_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+#include "res/control_ids.h"
+
+namespace pelmar {
+
+void QtPanelWindow::Bind(CPelmarDlg& dialog) {
+    m_dialog = &dialog;
+}
+
+void QtPanelWindow::FocusFirstTabStop() {
+    for (QWidget* w : m_controls) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void QtPanelWindow::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void QtPanelWindow::Notify(Notification code, int id) {
+    if (Live()) m_dialog->OnNotify(code, id);
+}
+
+void QtPanelWindow::RequestExit() {
+    Notify(Notification::Clicked, IDCANCEL);
+}
+
+// --- the modal run
+
+int QtPanelWindow::DoModal(CPelmarDlg& dialog) {
+    Bind(dialog);
+    m_ended = false;
+    m_result = 0;
+    const int focusFirst = dialog.OnInitDialog();
+    if (!m_ended) {
+        if (focusFirst) FocusFirstTabStop();
+        CentreOnScreen();
+        m_running = true;
+        m_result = exec();
+        m_running = false;
+    }
+    // The timers and every notification end with the panel.
+    m_ended = true;
+    for (auto& entry : m_timers) entry.second->stop();
+    return m_result;
+}
+
+// --- events
+
+bool QtPanelWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return HandleKey(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::Wheel: {
+            // A wheel turned over a list the operator is not working in would switch the
+            // meter's mode or log interval in passing; only the focused list takes it.
+            auto* list = qobject_cast<QComboBox*>(watched);
+            return list != nullptr && m_idOf.count(watched) != 0 && !list->hasFocus();
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            const auto it = m_idOf.find(watched);
+            if (it == m_idOf.end() || !qobject_cast<QLineEdit*>(watched)) break;
+            // A context menu borrows the focus without the field being left.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
+            Notify(
+                event->type() == QEvent::FocusIn ? Notification::SetFocus : Notification::KillFocus,
+                it->second);
+            break;
+        }
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Enter and Escape meet the dialog before any control: a focused button must not take
+// Enter, and an open drop-down keeps both keys for itself.
+bool QtPanelWindow::HandleKey(QObject* watched, QKeyEvent* key) {
+    const int code = key->key();
+    if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape) return false;
+    if (!Live()) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this || QApplication::activePopupWidget()) return false;
+    // Seen once, at the widget that receives it first, not again as it travels upward.
+    QWidget* first = QApplication::focusWidget();
+    if (w != (first ? first : this)) return false;
+    if (code == Qt::Key_Escape) {
+        if (!m_dialog->PreTranslateMessage(Key::Escape)) Notify(Notification::Clicked, IDCANCEL);
+        return true;
+    }
+    return m_dialog->PreTranslateMessage(Key::Return);
+}
+
+// The close box is the exit action's; the window closes when the dialog ends.
+void QtPanelWindow::closeEvent(QCloseEvent* event) {
+    if (!Live()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Notify(Notification::Clicked, IDCANCEL);
+}
+
+void QtPanelWindow::reject() {
+    Notify(Notification::Clicked, IDCANCEL);
+}
+
+}  // namespace pelmar
