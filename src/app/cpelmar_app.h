@@ -18,12 +18,23 @@ public:
     virtual int DoModal(CPelmarDlg& dialog) = 0;
 };
 
+// How the program ends, so that scripts and service managers can tell: the operator's exit
+// (a stop signal takes the same road), or the panel ended because no meter was found or the
+// link to it failed.
+constexpr int kExitOperator = 0;
+constexpr int kExitNoLink = 3;
+
 class CPelmarApp {
 public:
+<<<<<<< HEAD
     // `allocateBlock` gives the panel's transfer block (see CPelmarDlg).
     CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound,
                DriveChannel::BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     // Always 0: the program ends when the panel ends.
+=======
+    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound);
+    // The program ends when the panel ends; the exit status says how it ended.
+>>>>>>> main
     int InitInstance();
 
 private:

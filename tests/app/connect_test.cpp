@@ -1,6 +1,7 @@
 // Dialog initialisation and the connect sequence over fake drives and the panel model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,8 +235,9 @@ TEST_P(KindControls, DisablesWhatTheKindLacksAndFocusesTheFirstUsableControl) {
             if (op.op == Op::Enable && op.value == 0) disabledOrder.push_back(op.id);
         }
         focus = window.Focused();
+        window.Click(IDCANCEL);
     };
-    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(app.InitInstance(), kExitOperator);
 
     EXPECT_EQ(disabledOrder, GetParam().disabled);
     EXPECT_EQ(focus, GetParam().focus);
@@ -308,23 +310,47 @@ TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
 
 // --- the application object
 
-TEST(Application, RunsOnePanelAndReturnsZeroHoweverItEnds) {
-    for (bool meter : {false, true}) {
+// The exit status tells how the panel ended: the operator's exit, or no meter / a lost link.
+TEST(Application, RunsOnePanelAndItsExitStatusTellsHowItEnded) {
+    struct Case {
+        const char* name;
+        bool meter;
+        std::function<void(FakeDrives&, PanelModel&, CPelmarDlg&)> run;  // while shown
+        int status;
+    };
+    const Case cases[] = {
+        {"no meter", false, nullptr, kExitNoLink},
+        {"operator's exit", true,
+         [](FakeDrives&, PanelModel& window, CPelmarDlg&) { window.Click(IDCANCEL); },
+         kExitOperator},
+        {"close box", true, [](FakeDrives&, PanelModel& window, CPelmarDlg&) { window.Close(); },
+         kExitOperator},
+        {"link lost on a tick", true,
+         [](FakeDrives& drives, PanelModel&, CPelmarDlg& dlg) {
+             drives.Fail('D', DriveOp::OpenForWrite);
+             dlg.OnTimer(ID_REFRESH_TIMER);
+         },
+         kExitNoLink},
+    };
+    for (const Case& c : cases) {
         FakeDrives drives;
-        if (meter) drives.AddMeter('D', Meter(3));
+        if (c.meter) drives.AddMeter('D', Meter(3));
         PanelModel window;
         RecordingSound sound;
         ModelHost host(window);
         bool loopRan = false;
-        host.loop = [&](CPelmarDlg&) { loopRan = true; };
+        host.loop = [&](CPelmarDlg& dlg) {
+            loopRan = true;
+            if (c.run) c.run(drives, window, dlg);
+        };
         CPelmarApp app(window, host, drives, sound);
 
-        EXPECT_EQ(app.InitInstance(), 0) << meter;
-        EXPECT_EQ(host.runs, 1) << meter;
-        EXPECT_EQ(host.initResult, 1) << meter;
+        EXPECT_EQ(app.InitInstance(), c.status) << c.name;
+        EXPECT_EQ(host.runs, 1) << c.name;
+        EXPECT_EQ(host.initResult, 1) << c.name;
         // Without a meter the panel ends during initialisation and is never shown.
-        EXPECT_EQ(loopRan, meter);
-        EXPECT_EQ(window.Ended(), !meter);
+        EXPECT_EQ(loopRan, c.meter) << c.name;
+        EXPECT_TRUE(window.Ended()) << c.name;
     }
 }
 

@@ -138,6 +138,15 @@ TEST(SimOptions, HelpNeedsNoMountPointAndListsEveryOption) {
     }
 }
 
+TEST(SimOptions, VersionNeedsNoMountPointAndNamesTheProgram) {
+    const ParsedOptions parsed = Parse({"--version"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.options.version);
+    EXPECT_FALSE(parsed.options.help);
+    EXPECT_EQ(VersionText().rfind("meter-sim ", 0), 0u) << VersionText();
+    EXPECT_NE(HelpText().find("--version"), std::string::npos);
+}
+
 TEST(SimOptions, DoubleDashEndsOptions) {
     const ParsedOptions parsed = Parse({"--", "--kind"});
     ASSERT_TRUE(parsed.ok) << parsed.error;

@@ -22,7 +22,9 @@ BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) 
 void BoxAnswerer::Look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    m_seen.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons()});
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons()) texts << b->text().remove(QLatin1Char('&'));
+    m_seen.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons(), texts});
     if (QAbstractButton* button = box->button(m_answer)) {
         button->click();
     } else {

@@ -68,6 +68,7 @@ struct BoxSeen {
     QString caption;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts;  // in the box's order, without the mnemonic's "&"
 };
 
 // While it lives, answers every message box that opens with `answer` and keeps what each

@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
         std::cout << metersim::HelpText();
         return 0;
     }
+    if (options.version) {
+        std::cout << metersim::VersionText();
+        return 0;
+    }
 
     struct stat st;
     if (stat(options.mountPoint.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {

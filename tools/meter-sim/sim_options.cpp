@@ -211,6 +211,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             result.options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            result.options.version = true;
+            continue;
+        }
         if (arg.substr(0, 2) != "--") return Failure("unknown option " + std::string(arg));
         std::string_view name = arg.substr(2);
         std::string_view value;
@@ -229,7 +233,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         const std::string problem = spec->set(value, result.options);
         if (!problem.empty()) return Failure("--" + std::string(name) + ": " + problem);
     }
-    if (result.options.help) {
+    if (result.options.help || result.options.version) {
         result.ok = true;
         return result;
     }
@@ -252,8 +256,13 @@ std::string HelpText() {
     }
     text +=
         "  -h, --help                 this text\n"
+        "  --version                  the version, then exit\n"
         "Exit status: 0 after a clean unmount, 1 when FUSE cannot be used, 2 for bad options.\n";
     return text;
+}
+
+std::string VersionText() {
+    return std::string("meter-sim ") + PELMAR_VERSION + "\n";
 }
 
 }  // namespace metersim

@@ -15,6 +15,7 @@ struct SimOptions {
     MeterConfig config;
     FaultConfig faults;  // none unless asked for
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -27,5 +28,8 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 std::string HelpText();
+
+// "meter-sim VERSION", the version of the project it comes with.
+std::string VersionText();
 
 }  // namespace metersim

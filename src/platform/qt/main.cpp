@@ -3,10 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+#include <optional>
+
 #include "app/cpelmar_app.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
+#include "platform/qt/box_answering.h"
+#include "platform/qt/command_line.h"
+#include "platform/qt/open_display.h"
 #include "platform/qt/qt_panel_window.h"
+#include "platform/qt/qt_russian.h"
 #include "platform/qt/stop_signals.h"
 
 namespace {
@@ -25,7 +32,9 @@ void TraceTitleTo(const QString& path, pelmar::QtPanelWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    if (const std::optional<int> status = pelmar::HandleCommandLine(argc, argv)) return *status;
+    const std::unique_ptr<QApplication> app = pelmar::OpenDisplay(argc, argv);
+    const pelmar::QtRussian russian;
     // Message boxes carry the program's own name, its file name without the extension.
     const QString program =
         argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName() : QString();
@@ -36,6 +45,7 @@ int main(int argc, char** argv) {
     pelmar::QtPanelWindow window;
     const QString tracePath = qEnvironmentVariable("PELMAR_TRACE_TITLE");
     if (!tracePath.isEmpty()) TraceTitleTo(tracePath, window);
+    const auto answering = pelmar::BoxAnsweringFromEnvironment();
     // Signals that arrive while the connect sequence runs are handled once it is done.
     const pelmar::StopSignals stop([&window] { window.RequestExit(); });
     pelmar::CPelmarApp panel(window, window, drives, sound);

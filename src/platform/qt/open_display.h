@@ -1,0 +1,18 @@
+// Opening the display: where there is none, one plain line and exit status 1 instead of
+// Qt's abort.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+
+namespace pelmar {
+
+constexpr int kExitNoDisplay = 1;
+
+// The application on the display the environment names. Where no window system can be
+// reached, says so in one line on stderr and ends the program with kExitNoDisplay; what Qt
+// says while it tries is kept back then, and passed on when the display opens.
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv);
+
+}  // namespace pelmar
