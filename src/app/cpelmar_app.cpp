@@ -16,16 +16,10 @@ CPelmarApp::CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& driv
 int CPelmarApp::InitInstance() {
     // No profile root is registered: there is no registry on Linux, and the panel never
     // stored anything under it anyway.
-<<<<<<< HEAD
     CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
-    m_host.DoModal(dialog);  // how the panel ended changes nothing here
-    return 0;
-=======
-    CPelmarDlg dialog(m_window, m_drives, m_sound);
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
     return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;
->>>>>>> main
 }
 
 }  // namespace pelmar

@@ -26,15 +26,10 @@ constexpr int kExitNoLink = 3;
 
 class CPelmarApp {
 public:
-<<<<<<< HEAD
     // `allocateBlock` gives the panel's transfer block (see CPelmarDlg).
     CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound,
                DriveChannel::BlockAllocator allocateBlock = &AlignedBlock::Allocate);
-    // Always 0: the program ends when the panel ends.
-=======
-    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound);
     // The program ends when the panel ends; the exit status says how it ended.
->>>>>>> main
     int InitInstance();
 
 private:
