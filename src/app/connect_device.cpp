@@ -22,7 +22,9 @@ int CPelmarDlg::OnInitDialog() {
         m_window.SetIcon(*m_hIcon, false);
     }
     ConnectDevice();
-    if (m_bLinkDown != 0) {
+    // A meter whose link failed during the connect has been reported already: a second box
+    // saying it was not found would be wrong, and the panel ends either way.
+    if (m_bLinkDown != 0 && !m_bLinkLostShown) {
         m_window.MessageBox(text::kNotFound);
         m_window.EndDialog(kResultCancel);
     }

@@ -87,6 +87,8 @@ public:
     char m_szEditText[64] = {};
     // The five clock texts (hour, minute, day, month, year) when clock editing began.
     std::array<std::string, 5> m_strClockAtEdit;
+    // The failure message has been shown: the panel is ending, and says so only once.
+    bool m_bLinkLostShown = false;
 
 protected:
     PanelWindow& m_window;
@@ -94,9 +96,11 @@ protected:
     LocalClock& m_clock;
 
 private:
-    // The channel's failure path: panel/cpelmar_dlg.cpp, with the constructor.
-    void KillRefreshTimer() override;
-    void ShowLinkFailure() override;
+    // The channel's failure path (panel/cpelmar_dlg.cpp).
+    void OnLinkFailure(FailedTransfer transfer) override;
+    // The exit action's closing commands, each tried once and reported nowhere, after a
+    // failure (panel/operator_actions.cpp).
+    void TryClosingCommands();
 };
 
 }  // namespace pelmar

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace pelmar {
 namespace {
@@ -83,8 +84,9 @@ std::uint32_t Pixel(int px, int py) {
 
 std::array<std::uint32_t, kSize * kSize> Draw() {
     std::array<std::uint32_t, kSize * kSize> pixels{};
+    std::size_t i = 0;  // row by row, as the picture is stored
     for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) pixels[y * kSize + x] = Pixel(x, y);
+        for (int x = 0; x < kSize; ++x) pixels[i++] = Pixel(x, y);
     }
     return pixels;
 }

@@ -108,6 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   {}},
                       NoMeterCase{"OnlyMeterIsBusy",
                                   [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); },
+                                  {"E:2"}},
+                      // An empty data file is no meter, not one of kind 0 and serial 0.
+                      NoMeterCase{"OnlyDataFileIsEmpty",
+                                  [](FakeDrives& d) {
+                                      d.AddDrive('E', DriveKind::Removable);
+                                      d.SetFile('E', "DATA.TXT", "");
+                                  },
+                                  {"E:2"}},
+                      NoMeterCase{"OnlyBlockHoldsNoKey",
+                                  [](FakeDrives& d) { d.AddMeter('E', "\r\n12,Z"); },
                                   {"E:2"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -275,14 +285,16 @@ TEST(Connect, KindOneKeepsTheClockButtonAndSeparatorsEnabled) {
 
 // --- failures during the connect
 
-TEST(Connect, FailedLinkSwitchShowsBothMessagesInOrder) {
+// The meter was found and its link failed: that is the one message; "not found" would
+// misname the fault and cost the operator a second box for the same end.
+TEST(Connect, FailedLinkSwitchShowsOneMessage) {
     Rig rig;
     rig.drives.AddMeter('D', Meter(3));
     // The scan's poll writes "2"; the next open of the command file is the one for "l1".
     rig.drives.Fail('D', DriveOp::OpenForWrite).After(1);
     rig.dlg.OnInitDialog();
 
-    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost, text::kNotFound}));
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
     EXPECT_EQ(rig.window.Result(), kResultCancel);
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
     // The rest of the sequence ran on a dead link: the title and the kind's controls are
@@ -290,6 +302,19 @@ TEST(Connect, FailedLinkSwitchShowsBothMessagesInOrder) {
     EXPECT_EQ(rig.window.Count(Op::SetCaption), 1u);
     EXPECT_EQ(rig.window.Count(Op::SetTimer), 1u);
     EXPECT_EQ(rig.dlg.m_bLinkDown, 1);
+}
+
+// "l1" may have reached the meter although its write failed: the closing commands still
+// switch the link off, so the next start finds the meter free.
+TEST(Connect, FailedLinkSwitchStillTriesTheClosingCommands) {
+    Rig rig;
+    rig.drives.AddMeter('D', Meter(3));
+    rig.drives.Fail('D', DriveOp::WriteBlock).After(1).Times(1);
+    rig.dlg.OnInitDialog();
+
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
+    EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2", "D:Z", "D:l0", "D:a"}));
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
 }
 
 TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
@@ -300,9 +325,10 @@ TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
     rig.drives.Fail('D', DriveOp::OpenForRead).After(1);
     rig.dlg.OnInitDialog();
 
-    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost, text::kNotFound}));
+    EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
     EXPECT_EQ(rig.window.Result(), kResultCancel);
     EXPECT_FALSE(rig.Touched('E'));
+    // No closing commands: this panel never switched the meter's link on.
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
     EXPECT_EQ(rig.window.Count(Op::SetCaption), 0u);
     EXPECT_EQ(rig.window.Count(Op::SetTimer), 0u);
