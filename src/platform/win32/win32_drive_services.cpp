@@ -95,23 +95,23 @@ DriveKind Win32DriveServices::KindOfDrive(const char* root) {
 }
 
 DriveServices::FileHandle Win32DriveServices::OpenForRead(const char* path) {
-    return Open(path, Access::Read);
+    return Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
 }
 
-DriveServices::FileHandle Win32DriveServices::OpenForWrite(const char* path) {
-    return Open(path, Access::Write);
+DriveServices::FileHandle Win32DriveServices::OpenForWrite(const char* path, CreateMode create) {
+    return Open(path, GENERIC_WRITE, FILE_SHARE_WRITE,
+                create == CreateMode::CreateIfMissing ? OPEN_ALWAYS : OPEN_EXISTING);
 }
 
-DriveServices::FileHandle Win32DriveServices::Open(const char* path, Access access) {
+DriveServices::FileHandle Win32DriveServices::Open(const char* path, std::uint32_t access,
+                                                   std::uint32_t share, std::uint32_t disposition) {
     std::wstring wide;
     if (!FilePath(path, wide)) return kNoFile;
-    const bool read = access == Access::Read;
     // The reparse point itself is opened, never what it points to, so a link on the meter's
     // disk is seen and refused below.
-    const HANDLE file = m_api.createFile(
-        wide.c_str(), read ? GENERIC_READ : GENERIC_WRITE,
-        read ? FILE_SHARE_READ : FILE_SHARE_WRITE, nullptr, read ? OPEN_EXISTING : OPEN_ALWAYS,
-        FILE_FLAG_NO_BUFFERING | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file =
+        m_api.createFile(wide.c_str(), access, share, nullptr, disposition,
+                         FILE_FLAG_NO_BUFFERING | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE || file == nullptr) return kNoFile;
 
     // Only a regular file carries the meter's blocks: not a device, pipe or console, not a

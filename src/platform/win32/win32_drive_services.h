@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "link/drive_services.h"
@@ -22,15 +23,15 @@ public:
 
     DriveKind KindOfDrive(const char* root) override;
     FileHandle OpenForRead(const char* path) override;
-    FileHandle OpenForWrite(const char* path) override;
+    FileHandle OpenForWrite(const char* path, CreateMode create) override;
     bool QuerySize(FileHandle file) override;
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
 
 private:
-    enum class Access { Read, Write };
-    FileHandle Open(const char* path, Access access);
+    FileHandle Open(const char* path, std::uint32_t access, std::uint32_t share,
+                    std::uint32_t disposition);
     bool IsOpen(FileHandle file) const;
 
     const Win32FileApi& m_api;
