@@ -47,6 +47,7 @@ public:
     void RefreshPanel();
 
     // --- reconciliation over device/reconcile.h: panel/apply_settings.cpp
+    // The threshold field's text, read once into m_szEditText, then device/'s pass.
     void ApplySettings();
     void ReadThresholdEdit();
 
