@@ -213,8 +213,8 @@ bool WaitForCue(const MountedMeter& meter, const std::string& cue, Panel& panel,
 }
 
 enum class After {
-    Ends,      // the panel ends by itself, within kEndWithin of the cue
-    GoesOn,    // the panel keeps polling; it is stopped with SIGTERM afterwards
+    Ends,    // the panel ends by itself, within kEndWithin of the cue
+    GoesOn,  // the panel keeps polling; it is stopped with SIGTERM afterwards
 };
 
 struct Fault {
@@ -229,20 +229,38 @@ struct Fault {
 // Read 1 is the scan's poll, read 2 the connect sequence's refresh, read 3 on one a tick
 // each; block 1 is the scan's "2", block 2 "l1", block 3 the refresh's "2".
 const Fault kFaults[] = {
-    {"EIO on a tick's read", {"--fail-read", "4"}, "fault: read 4", {kLinkLost}, After::Ends,
+    {"EIO on a tick's read", {"--fail-read", "4"}, "fault: read 4", {kLinkLost}, After::Ends, true},
+    {"EIO on a tick's poll command",
+     {"--fail-write", "5"},
+     "fault: command block 5",
+     {kLinkLost},
+     After::Ends,
      true},
-    {"EIO on a tick's poll command", {"--fail-write", "5"}, "fault: command block 5",
-     {kLinkLost}, After::Ends, true},
-    {"empty block on a tick", {"--empty-read", "4"}, "fault: read 4", {kLinkLost}, After::Ends,
+    {"empty block on a tick",
+     {"--empty-read", "4"},
+     "fault: read 4",
+     {kLinkLost},
+     After::Ends,
      true},
-    {"short block on a tick", {"--short-read", "4:100"}, "fault: read 4", {}, After::GoesOn,
-     true},
+    {"short block on a tick", {"--short-read", "4:100"}, "fault: read 4", {}, After::GoesOn, true},
     {"stall of 3 s on a tick", {"--stall", "4:3"}, "fault: stall over", {}, After::GoesOn, true},
-    {"the disk goes away", {"--vanish-after", "3"}, "fault: the disk goes away", {kLinkLost},
-     After::Ends, false},
-    {"empty block at the scan", {"--empty-read", "1"}, "fault: read 1", {kNoMeter}, After::Ends,
+    {"the disk goes away",
+     {"--vanish-after", "3"},
+     "fault: the disk goes away",
+     {kLinkLost},
+     After::Ends,
      false},
-    {"EIO on the scan's read", {"--fail-read", "1"}, "fault: read 1", {kLinkLost}, After::Ends,
+    {"empty block at the scan",
+     {"--empty-read", "1"},
+     "fault: read 1",
+     {kNoMeter},
+     After::Ends,
+     false},
+    {"EIO on the scan's read",
+     {"--fail-read", "1"},
+     "fault: read 1",
+     {kLinkLost},
+     After::Ends,
      false},
 };
 
@@ -300,11 +318,12 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
     const bool closed = commands.size() >= kClosing.size() &&
                         std::equal(kClosing.begin(), kClosing.end(),
                                    commands.end() - static_cast<long>(kClosing.size()));
-    EXPECT_EQ(closed, fault.closing) << "the meter's last commands: " << ::testing::PrintToString(commands);
+    EXPECT_EQ(closed, fault.closing)
+        << "the meter's last commands: " << ::testing::PrintToString(commands);
     // Nothing on the PC's disk: not under the bare mount point, nor where the panel lives.
     const std::vector<std::string> underMount = Contents(meter->MountPoint());
-    EXPECT_TRUE(underMount.empty()) << "left under the mount point: "
-                                    << ::testing::PrintToString(underMount);
+    EXPECT_TRUE(underMount.empty())
+        << "left under the mount point: " << ::testing::PrintToString(underMount);
     for (const std::string& name : underMount) unlink((meter->MountPoint() + name).c_str());
     EXPECT_TRUE(panel.LeftBehind().empty()) << ::testing::PrintToString(panel.LeftBehind());
     std::cout << "fault table: " << fault.name << ": " << panel.Boxes().size() << " message(s), "
