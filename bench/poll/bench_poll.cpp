@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 
 class IgnoreFailures : public LinkFailureHandler {
 public:
-    void KillRefreshTimer() override {}
-    void ShowLinkFailure() override {}
+    void OnLinkFailure(FailedTransfer) override {}
 };
 
 // A meter's disk: DATA.TXT holding a full status record, in a folder removed afterwards.
@@ -40,6 +39,8 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) return;
         m_folder = pattern;
         std::ofstream(m_folder / "DATA.TXT", std::ios::binary) << StatusRecord::Full().Text();
+        // A meter's disk carries its command file; only a scan would create it.
+        std::ofstream(m_folder / "ZATA.TXT", std::ios::binary) << std::string(512, '\0');
     }
     ~BenchDisk() {
         std::error_code ignored;
@@ -92,7 +93,8 @@ public:
     bool Connected() const { return m_connected; }
     bool Run() {
         LinuxDriveServices& drives = m_bench.Drives();
-        DriveServices::FileHandle file = drives.OpenForWrite("D:ZATA.TXT");
+        DriveServices::FileHandle file =
+            drives.OpenForWrite("D:ZATA.TXT", CreateMode::ExistingOnly);
         long moved = drives.WriteBlock(file, m_out.get(), kBlockSize);
         drives.Close(file);
         file = drives.OpenForRead("D:DATA.TXT");

@@ -33,7 +33,7 @@ public:
         return root[0] == 'E' ? DriveKind::Removable : DriveKind::NoRoot;
     }
     FileHandle OpenForRead(const char*) override { return 3; }
-    FileHandle OpenForWrite(const char*) override { return 4; }
+    FileHandle OpenForWrite(const char*, CreateMode) override { return 4; }
     bool QuerySize(FileHandle) override { return true; }
     long ReadBlock(FileHandle, void* block, std::size_t size) override {
         const std::size_t n = std::min(size, sizeof m_block);

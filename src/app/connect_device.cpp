@@ -22,7 +22,9 @@ int CPelmarDlg::OnInitDialog() {
         m_window.SetIcon(*m_hIcon, false);
     }
     ConnectDevice();
-    if (m_bLinkDown != 0) {
+    // A meter whose link failed during the connect has been reported already: a second box
+    // saying it was not found would be wrong, and the panel ends either way.
+    if (m_bLinkDown != 0 && !m_bLinkLostShown) {
         m_window.MessageBox(text::kNotFound);
         m_window.EndDialog(kResultCancel);
     }
@@ -55,8 +57,7 @@ void CPelmarDlg::ShowConnectedMeter() {
     SeedDeviceState();
     m_strTitle = BuildWindowTitle(*this);
     m_window.SetCaption(m_strTitle);
-    const ControlList lacking = DisabledControls(m_nKind);
-    for (std::size_t i = 0; i < lacking.count; ++i) m_window.Enable(lacking.ids[i], false);
+    for (const int id : DisabledControls(m_nKind)) m_window.Enable(id, false);
     RefreshPanel();
 }
 

@@ -26,6 +26,7 @@ DriveChannel::DriveChannel(DeviceState& state, DriveServices& drives, LinkFailur
 
 void DriveChannel::ScanDrives() {
     m_bLinkDown = 1;
+    m_bDriveTaken = false;
     m_pIoBlock = m_allocateBlock();
     if (!m_pIoBlock) return;
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
@@ -36,15 +37,31 @@ void DriveChannel::ScanDrives() {
         std::snprintf(m_szDataPath, sizeof m_szDataPath, "%s%s", m_szRoot, "DATA.TXT");
         if (!ProbeDataFile()) continue;
 
-        const unsigned failuresBefore = m_nFailures;
-        ReadStatus();
-        // The failure path has already ended the dialog: taking a later meter would switch
-        // it on for a panel that is closing, and it would stay marked as held.
-        if (m_nFailures != failuresBefore) {
-            m_bLinkDown = 1;
-            return;
+        // The drive is removable and its data file is there: the first command may create
+        // the command file.
+        m_commandFileCreate = CreateMode::CreateIfMissing;
+        const PollResult polled = PollTransfers();
+        m_commandFileCreate = CreateMode::ExistingOnly;
+        switch (polled) {
+            case PollResult::CommandFailed:
+                // The failure path has already ended the dialog: taking a later meter would
+                // switch it on for a panel that is closing, and it would stay marked as held.
+                return;
+            case PollResult::ReadFailed:
+                RunFailurePath(FailedTransfer::StatusRead);
+                return;
+            case PollResult::NoRecord:
+                // A disk whose data file says nothing is no meter.
+                m_bLinkDown = 1;
+                continue;
+            case PollResult::Record:
+                ParseStatus();
+                if (m_state.m_nPcLink == 0) {
+                    m_bDriveTaken = true;
+                    return;
+                }
+                break;
         }
-        if (m_bLinkDown == 0 && m_state.m_nPcLink == 0) return;
     }
     m_bLinkDown = 1;
 }
@@ -56,49 +73,67 @@ bool DriveChannel::ProbeDataFile() {
     return m_bLinkDown == 0;
 }
 
-void DriveChannel::SendCommand(const char* command) {
-    if (m_bLinkDown != 0 || !m_pIoBlock) return;
+bool DriveChannel::WriteCommandBlock(const char* command, CreateMode create) {
     m_szDataPath[kFirstLetterOfName] = 'Z';
-    const DriveServices::FileHandle file = m_drives.OpenForWrite(m_szDataPath);
+    const DriveServices::FileHandle file = m_drives.OpenForWrite(m_szDataPath, create);
     m_szDataPath[kFirstLetterOfName] = 'D';
     m_bLinkDown = 1;
-    if (file == DriveServices::kNoFile) {
-        RunFailurePath(false);
-        return;
-    }
+    if (file == DriveServices::kNoFile) return false;
     ComposeCommandBlock(m_pIoBlock.get(), command);
     const long written = m_drives.WriteBlock(file, m_pIoBlock.get(), kBlockSize);
     m_drives.Close(file);
     // A block that did not reach the meter whole is a lost command, not a good transfer.
-    if (written != kBlockBytes) {
-        RunFailurePath(false);
+    return written == kBlockBytes;
+}
+
+void DriveChannel::SendCommand(const char* command) {
+    if (m_bLinkDown != 0 || !m_pIoBlock) return;
+    if (!WriteCommandBlock(command, m_commandFileCreate)) {
+        RunFailurePath(FailedTransfer::Command);
         return;
     }
     m_bLinkDown = 0;
 }
 
-void DriveChannel::ReadStatus() {
-    if (m_bLinkDown != 0) return;
-    // A failed poll command is reported by SendCommand; the read goes on regardless.
+bool DriveChannel::TryCommandOnce(const char* command) {
+    if (!m_bDriveTaken || !m_pIoBlock) return false;
+    return WriteCommandBlock(command, CreateMode::ExistingOnly);
+}
+
+DriveChannel::PollResult DriveChannel::PollTransfers() {
     SendCommand(cmd::Poll().c_str());
+    // After a failed poll command the dialog is ending: nothing more of this poll is tried,
+    // so the operator sees one message for it.
+    if (m_bLinkDown != 0) return PollResult::CommandFailed;
     const DriveServices::FileHandle file = m_drives.OpenForRead(m_szDataPath);
     m_bLinkDown = 1;
-    if (file != DriveServices::kNoFile) {
-        if (m_drives.QuerySize(file)) {
-            const long got = m_drives.ReadBlock(file, m_rxBlock, kBlockSize);
-            if (got >= 0 && got <= kBlockBytes) {
-                // A short read must not leave an older status block behind its end.
-                std::memset(m_rxBlock + got, 0, kBlockSize - static_cast<std::size_t>(got));
-                m_bLinkDown = 0;
-            }
-        }
-        m_drives.Close(file);
+    if (file == DriveServices::kNoFile) return PollResult::ReadFailed;
+    long got = -1;
+    if (m_drives.QuerySize(file)) got = m_drives.ReadBlock(file, m_rxBlock, kBlockSize);
+    m_drives.Close(file);
+    if (got < 0 || got > kBlockBytes) return PollResult::ReadFailed;
+    // A short read must not leave an older status block behind its end.
+    std::memset(m_rxBlock + got, 0, kBlockSize - static_cast<std::size_t>(got));
+    // An empty file, or a block without a single key, is not a reading: taking it would show
+    // the last one as live (or an empty disk as a meter).
+    if (got == 0 || !HoldsStatusKey(m_rxBlock)) return PollResult::NoRecord;
+    m_bLinkDown = 0;
+    return PollResult::Record;
+}
+
+void DriveChannel::ReadStatus() {
+    if (m_bLinkDown != 0) return;
+    switch (PollTransfers()) {
+        case PollResult::CommandFailed:
+            return;  // reported by SendCommand
+        case PollResult::ReadFailed:
+        case PollResult::NoRecord:
+            RunFailurePath(FailedTransfer::StatusRead);
+            return;
+        case PollResult::Record:
+            ParseStatus();
+            return;
     }
-    if (m_bLinkDown != 0) {
-        RunFailurePath(true);
-        return;
-    }
-    ParseStatus();
 }
 
 void DriveChannel::ReleaseIoBlock() {
@@ -106,10 +141,8 @@ void DriveChannel::ReleaseIoBlock() {
     m_bLinkDown = 1;
 }
 
-void DriveChannel::RunFailurePath(bool poll) {
-    ++m_nFailures;
-    if (poll) m_failure.KillRefreshTimer();
-    m_failure.ShowLinkFailure();
+void DriveChannel::RunFailurePath(FailedTransfer transfer) {
+    m_failure.OnLinkFailure(transfer);
 }
 
 void DriveChannel::ParseStatus() {

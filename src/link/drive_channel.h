@@ -13,13 +13,22 @@ namespace pelmar {
 
 constexpr std::size_t kBlockSize = 512;
 
-// What the channel does when a transfer fails is the panel's business: it stops the refresh
-// timer (a failed poll only), shows "Нарушена связь с прибором" and ends the dialog.
+// The transfer that failed.
+enum class FailedTransfer {
+    // The command file did not open, or its block did not reach the meter whole.
+    Command,
+    // The data file did not open, its size could not be queried or its read failed, or what
+    // it gave holds no status record (no bytes at all, or not a single status key).
+    StatusRead,
+};
+
+// What happens when a transfer fails is the panel's business (the message, the timer, the
+// end of the dialog). The channel calls it once per failure, with the link flag already 1
+// and no file open; the link stays down from then on.
 class LinkFailureHandler {
 public:
     virtual ~LinkFailureHandler() = default;
-    virtual void KillRefreshTimer() = 0;
-    virtual void ShowLinkFailure() = 0;
+    virtual void OnLinkFailure(FailedTransfer transfer) = 0;
 };
 
 // 512 bytes of page-aligned, zero-filled memory, as uncached transfers require.
@@ -52,6 +61,10 @@ public:
     // The exit action gives the transfer block back once its closing commands are written;
     // the link is down from then on, so a late tick cannot write through a freed block.
     void ReleaseIoBlock();
+    // One attempt at a command after a failure, whatever the link flag: only to the drive the
+    // scan took, never creating the command file, and reported nowhere. True when the whole
+    // block was written. The link stays down.
+    bool TryCommandOnce(const char* command);
 
     // The status-record parser over m_rxBlock.
     void ParseStatus();
@@ -67,15 +80,24 @@ public:
     int m_nParsePos = 0;
 
 private:
+    enum class PollResult { CommandFailed, ReadFailed, NoRecord, Record };
+
     bool ProbeDataFile();
-    void RunFailurePath(bool poll);
+    // The poll's transfers: the poll command, then the status block into m_rxBlock. The link
+    // flag is 0 afterwards only for Record; a failed command has run the failure path.
+    PollResult PollTransfers();
+    // Opens the command file and writes the command's block; the link flag is 1 afterwards.
+    bool WriteCommandBlock(const char* command, CreateMode create);
+    void RunFailurePath(FailedTransfer transfer);
 
     DeviceState& m_state;
     DriveServices& m_drives;
     LinkFailureHandler& m_failure;
     BlockAllocator m_allocateBlock;
-    // Counts failure paths taken, so the scan can tell that one ran during a candidate's poll.
-    unsigned m_nFailures = 0;
+    // Only the scan's poll of a candidate may create the command file.
+    CreateMode m_commandFileCreate = CreateMode::ExistingOnly;
+    // The scan took the drive m_szRoot names: the only drive that closing commands may reach.
+    bool m_bDriveTaken = false;
 };
 
 // Parses one status block into a device state, as a poll does; for tests, fuzzing and the

@@ -16,6 +16,16 @@ enum class DriveKind {
     Unknown,
 };
 
+// Whether opening the command file may create it. Only the scan's poll of a drive it has just
+// found removable, with its data file present, creates the file; every later open asks for an
+// existing one, so a meter whose disk has gone (its mount detached, the letter now naming a
+// bare folder on the PC's own disk) fails the transfer instead of leaving a file there.
+// On Linux the difference is O_CREAT; on Windows OPEN_ALWAYS against OPEN_EXISTING.
+enum class CreateMode {
+    CreateIfMissing,
+    ExistingOnly,
+};
+
 class DriveServices {
 public:
     using FileHandle = std::intptr_t;
@@ -29,9 +39,10 @@ public:
     // An existing file opened for reading, caching disabled, others may read meanwhile.
     virtual FileHandle OpenForRead(const char* path) = 0;
 
-    // A file opened for writing, caching disabled, created when missing; writes go to the
-    // start of the file.
-    virtual FileHandle OpenForWrite(const char* path) = 0;
+    // A file opened for writing, caching disabled, others may write meanwhile; writes go to
+    // the start of the file. A missing file is created only with CreateMode::CreateIfMissing;
+    // with ExistingOnly it is a failed open, and nothing is left behind.
+    virtual FileHandle OpenForWrite(const char* path, CreateMode create) = 0;
 
     // A size query on an open file; only its success matters.
     virtual bool QuerySize(FileHandle file) = 0;

@@ -129,6 +129,26 @@ int NextInt(const unsigned char* block, int& pos) {
     return ReadInt(NextToken(block, pos));
 }
 
+bool HoldsStatusKey(const unsigned char* block) {
+    const KeyTable& keys = Keys();
+    // The bytes before the first key are stepped over by the parse: the first byte that is a
+    // key or an end decides.
+    for (int pos = 0; pos < kBlockEnd; ++pos) {
+        switch (keys[block[pos]].kind) {
+            case KeyKind::None:
+                break;
+            case KeyKind::End:
+                return false;
+            case KeyKind::Real:
+            case KeyKind::Integer:
+            case KeyKind::Text:
+            case KeyKind::Triple:
+                return true;
+        }
+    }
+    return false;
+}
+
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
     const KeyTable& keys = Keys();
     pos = 0;

@@ -17,6 +17,10 @@ std::string_view NextToken(const unsigned char* block, int& pos);
 double NextReal(const unsigned char* block, int& pos);
 int NextInt(const unsigned char* block, int& pos);
 
+// Whether the record holds at least one key before its end: a block of zero bytes, or one
+// that ends before any key, carries no status at all.
+bool HoldsStatusKey(const unsigned char* block);
+
 // Walks the record from byte 0 until "Z", "z" or the block's end, storing each key's value.
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state);
 

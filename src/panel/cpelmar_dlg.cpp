@@ -16,13 +16,16 @@ CPelmarDlg::CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& 
       m_sound(sound),
       m_clock(clock) {}
 
-void CPelmarDlg::KillRefreshTimer() {
-    m_window.KillTimer(ID_REFRESH_TIMER);
-}
-
-// The closing commands are not sent: the link that would carry them has just failed.
-void CPelmarDlg::ShowLinkFailure() {
+// After a failed read there is nothing to show, so the ticks stop; after a failed command
+// they go on while the message is up, and skip their polls as the link is down.
+// The meter keeps its PC link on until it reads "l0": a passing error must not leave it held
+// for the next start, so the closing commands are still tried, silently, before the end.
+void CPelmarDlg::OnLinkFailure(FailedTransfer transfer) {
+    if (transfer == FailedTransfer::StatusRead) m_window.KillTimer(ID_REFRESH_TIMER);
     m_window.MessageBox(text::kLinkLost);
+    m_bLinkLostShown = true;
+    TryClosingCommands();
+    ReleaseIoBlock();
     m_window.EndDialog(kResultCancel);
 }
 

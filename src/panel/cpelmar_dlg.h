@@ -44,6 +44,7 @@ public:
     void RefreshPanel();
 
     // --- reconciliation over device/reconcile.h: panel/apply_settings.cpp
+    // The threshold field's text, read once into m_szEditText, then device/'s pass.
     void ApplySettings();
     void ReadThresholdEdit();
 
@@ -84,6 +85,8 @@ public:
     char m_szEditText[64] = {};
     // The five clock texts (hour, minute, day, month, year) when clock editing began.
     std::array<std::string, 5> m_strClockAtEdit;
+    // The failure message has been shown: the panel is ending, and says so only once.
+    bool m_bLinkLostShown = false;
 
 protected:
     PanelWindow& m_window;
@@ -91,9 +94,11 @@ protected:
     LocalClock& m_clock;
 
 private:
-    // The channel's failure path: panel/cpelmar_dlg.cpp, with the constructor.
-    void KillRefreshTimer() override;
-    void ShowLinkFailure() override;
+    // The channel's failure path (panel/cpelmar_dlg.cpp).
+    void OnLinkFailure(FailedTransfer transfer) override;
+    // The exit action's closing commands, each tried once and reported nowhere, after a
+    // failure (panel/operator_actions.cpp).
+    void TryClosingCommands();
 };
 
 }  // namespace pelmar

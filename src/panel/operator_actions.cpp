@@ -1,5 +1,6 @@
 // The operator's buttons, lists and check boxes: each sends its command or writes a wanted
 // value for the reconciliation, then shows the meter's answer at once.
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -19,6 +20,11 @@ bool InList(int index, const char* const (&)[N]) {
     return index >= 0 && index < static_cast<int>(N);
 }
 
+// "Z", "l0", "a": the meter's PC link goes off with the second.
+std::array<std::string, 3> ClosingCommands() {
+    return {cmd::ExitFirst(), cmd::LinkOff(), cmd::ExitLast()};
+}
+
 }  // namespace
 
 void CPelmarDlg::OnBnClickedOk() {
@@ -27,15 +33,20 @@ void CPelmarDlg::OnBnClickedOk() {
 }
 
 void CPelmarDlg::OnBnClickedCancel() {
+    // A failure on the way runs the failure path, and the link is down for the rest.
     if (m_bLinkDown == 0) {
-        SendCommand(cmd::ExitFirst().c_str());
-        SendCommand(cmd::LinkOff().c_str());
-        SendCommand(cmd::ExitLast().c_str());
+        for (const std::string& command : ClosingCommands()) SendCommand(command.c_str());
     }
     // Releasing the block also leaves the link down: whatever still runs before the window
     // closes (a tick, a queued click) finds nothing to send through.
     ReleaseIoBlock();
     m_window.EndDialog(kResultOk);
+}
+
+// Each is tried even when the one before failed: "l0" matters most, and an error that has
+// passed by then still lets it through.
+void CPelmarDlg::TryClosingCommands() {
+    for (const std::string& command : ClosingCommands()) TryCommandOnce(command.c_str());
 }
 
 void CPelmarDlg::OnBnClickedResetDose() {

@@ -89,9 +89,9 @@ std::vector<std::uint32_t> DrawIcon(int size) {
     if (size <= 0) return {};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
     const double scale = static_cast<double>(kSize) / size;
+    std::size_t i = 0;  // row by row, as the picture is stored
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
-            pixels[static_cast<std::size_t>(y) * size + x] = Pixel(x, y, scale);
+        for (int x = 0; x < size; ++x) pixels[i++] = Pixel(x, y, scale);
     }
     return pixels;
 }

@@ -63,7 +63,7 @@ TEST(ReadReal, AgreesWithFromCharsOnEveryKindOfDecimal) {
             ASSERT_EQ(ReadReal(text), expected) << text;
         }
     }
-    EXPECT_EQ(ReadReal("9007199254740993"), 9007199254740992.0);  // past 2^53: full path
+    EXPECT_EQ(ReadReal("9007199254740993"), 9007199254740992.0);  // past 2^53: ties to even
     EXPECT_EQ(ReadReal("0.1000000000000000055511151231257827"), 0.1);
 }
 

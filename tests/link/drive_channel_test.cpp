@@ -175,8 +175,8 @@ TEST_F(Channel, ScanStopsWithTheLinkDownWhenACandidatesPollFails) {
         long moved;
         std::vector<std::string> events;
     };
-    const std::vector<std::string> pollFailed = {"KillRefreshTimer", "ShowLinkFailure"};
-    const std::vector<std::string> commandFailed = {"ShowLinkFailure"};
+    const std::vector<std::string> pollFailed = {"StatusRead"};
+    const std::vector<std::string> commandFailed = {"Command"};
     const FaultCase cases[] = {
         {"command file does not open", DriveOp::OpenForWrite, 0, -1, commandFailed},
         {"command write fails", DriveOp::WriteBlock, 0, -1, commandFailed},
@@ -281,7 +281,7 @@ TEST_F(Channel, FailedCommandShowsTheFailureWithoutStoppingTheTimer) {
 
         r->channel.SendCommand("S4");
         EXPECT_EQ(r->drives.CallLog(), c.log) << c.what;
-        EXPECT_THAT(r->failure.events, ElementsAre("ShowLinkFailure")) << c.what;
+        EXPECT_THAT(r->failure.events, ElementsAre("Command")) << c.what;
         EXPECT_EQ(flagWhileShown, 1) << c.what;
         EXPECT_EQ(openWhileShown, 0) << c.what;
         EXPECT_EQ(r->channel.m_bLinkDown, 1) << c.what;
@@ -365,8 +365,7 @@ TEST_F(Channel, FailedPollStopsTheTimerShowsTheFailureAndParsesNothing) {
         r->failure.whileShown = [&] { openWhileShown = r->drives.OpenFileCount(); };
 
         r->channel.ReadStatus();
-        EXPECT_THAT(r->failure.events, ElementsAre("KillRefreshTimer", "ShowLinkFailure"))
-            << c.what;
+        EXPECT_THAT(r->failure.events, ElementsAre("StatusRead")) << c.what;
         EXPECT_EQ(r->channel.m_bLinkDown, 1) << c.what;
         EXPECT_EQ(StatusValues(r->state), before) << c.what;
         EXPECT_EQ(openWhileShown, 0) << c.what;
@@ -375,15 +374,33 @@ TEST_F(Channel, FailedPollStopsTheTimerShowsTheFailureAndParsesNothing) {
     }
 }
 
-TEST_F(Channel, PollWhoseCommandFailedStillReadsAndBringsTheLinkBack) {
-    ConnectMeterAtE(111);
-    drives.SetStatus('E', MeterWithSerial(666));
-    drives.Fail('E', DriveOp::OpenForWrite);
-    channel.ReadStatus();
+// The failure path has run for the poll command: a read after it could only fail again and
+// show a second message, or bring the link back under a panel that is ending.
+TEST_F(Channel, PollWhoseCommandFailedReadsNothing) {
+    const struct {
+        const char* what;
+        DriveOp op;
+        long moved;
+    } cases[] = {
+        {"command file does not open", DriveOp::OpenForWrite, -1},
+        {"command write fails", DriveOp::WriteBlock, -1},
+        {"command write is short", DriveOp::WriteBlock, 10},
+    };
+    for (const auto& c : cases) {
+        auto r = std::make_unique<ChannelRig>();
+        ASSERT_TRUE(r->Connect('E', MeterWithSerial(111)));
+        r->drives.SetStatus('E', MeterWithSerial(666));
+        r->drives.Fail('E', c.op).Moving(c.moved);
+        r->channel.ReadStatus();
 
-    EXPECT_THAT(failure.events, ElementsAre("ShowLinkFailure"));
-    EXPECT_EQ(channel.m_bLinkDown, 0);
-    EXPECT_EQ(state.m_nSerial, 666);
+        EXPECT_THAT(r->failure.events, ElementsAre("Command")) << c.what;
+        for (const DriveCall& call : r->drives.Calls()) {
+            EXPECT_NE(call.op, DriveOp::OpenForRead) << c.what;
+        }
+        EXPECT_EQ(r->channel.m_bLinkDown, 1) << c.what;
+        EXPECT_EQ(r->state.m_nSerial, 111) << c.what;
+        ExpectCleanUse(r->drives, c.what);
+    }
 }
 
 TEST_F(Channel, ShortReadLeavesNoOlderBytesBehindIt) {
@@ -393,7 +410,7 @@ TEST_F(Channel, ShortReadLeavesNoOlderBytesBehindIt) {
     older += "c9,";
     older.resize(kBlockSize, ' ');
     const std::string fresh = "M2,S3,";
-    for (long moved : {0L, 3L, 6L, 300L, 511L}) {
+    for (long moved : {3L, 6L, 300L, 511L}) {
         auto r = std::make_unique<ChannelRig>();
         ASSERT_TRUE(r->Connect('E', older));
         ASSERT_EQ(r->state.m_dCountRate, 9.0);
@@ -431,6 +448,177 @@ TEST_F(Channel, PollWhileTheLinkIsDownChangesNothing) {
     EXPECT_THAT(drives.Calls(), IsEmpty());
     EXPECT_EQ(StatusValues(state), before);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(channel.m_rxBlock), kBlockSize), block);
+}
+
+// --- blocks that hold no status
+
+// What a meter's data file may hold that is no reading: nothing, zero bytes, an end key
+// first, or bytes between entries without a single key.
+struct NoRecordCase {
+    const char* what;
+    std::string bytes;
+};
+const NoRecordCase kNoRecord[] = {
+    {"an empty file", ""},
+    {"a block of zero bytes", std::string(kBlockSize, '\0')},
+    {"the end key before any key", "ZM5,S1,"},
+    {"only bytes between entries", "\r\n 12.5,;PQTUVWXrwx[]^_`\x80"},
+};
+
+TEST_F(Channel, BlockWithoutAStatusKeyFailsThePollAndKeepsTheLastReading) {
+    for (const NoRecordCase& c : kNoRecord) {
+        auto r = std::make_unique<ChannelRig>();
+        ASSERT_TRUE(r->Connect('E', MeterWithSerial(111)));
+        const auto before = StatusValues(r->state);
+        r->drives.SetFile('E', "DATA.TXT", c.bytes);
+        r->channel.ReadStatus();
+
+        EXPECT_THAT(r->failure.events, ElementsAre("StatusRead")) << c.what;
+        EXPECT_EQ(r->channel.m_bLinkDown, 1) << c.what;
+        EXPECT_EQ(StatusValues(r->state), before) << c.what;
+        ExpectCleanUse(r->drives, c.what);
+    }
+}
+
+TEST_F(Channel, ReadThatMovesNoBytesFailsThePoll) {
+    ConnectMeterAtE(111);
+    drives.Fail('E', DriveOp::ReadBlock).Moving(0);
+    channel.ReadStatus();
+    EXPECT_THAT(failure.events, ElementsAre("StatusRead"));
+    EXPECT_EQ(channel.m_bLinkDown, 1);
+    EXPECT_EQ(state.m_nSerial, 111);
+}
+
+TEST_F(Channel, ScanPassesOverADriveWhoseBlockHoldsNoStatusKey) {
+    for (const NoRecordCase& c : kNoRecord) {
+        auto r = std::make_unique<ChannelRig>();
+        r->drives.AddDrive('E', DriveKind::Removable);
+        r->drives.SetFile('E', "DATA.TXT", c.bytes);
+        r->drives.AddMeter('F', MeterWithSerial(222));
+        r->channel.ScanDrives();
+
+        EXPECT_THAT(r->failure.events, IsEmpty()) << c.what;
+        EXPECT_EQ(r->channel.m_bLinkDown, 0) << c.what;
+        EXPECT_STREQ(r->channel.m_szRoot, "F:") << c.what;
+        EXPECT_EQ(r->state.m_nSerial, 222) << c.what;
+        ExpectCleanUse(r->drives, c.what);
+    }
+}
+
+// --- where the command file may be created
+
+TEST_F(Channel, OnlyTheScansPollMayCreateTheCommandFile) {
+    drives.AddMeter('E', MeterWithSerial(111, 1));  // held: polled, passed over
+    drives.AddMeter('F', MeterWithSerial(222));
+    channel.ScanDrives();
+    ASSERT_STREQ(channel.m_szRoot, "F:");
+    EXPECT_TRUE(drives.HasFile('E', "ZATA.TXT"));
+    EXPECT_TRUE(drives.HasFile('F', "ZATA.TXT"));
+    std::size_t scanOpens = 0;
+    for (const DriveCall& call : drives.Calls()) {
+        if (call.op != DriveOp::OpenForWrite) continue;
+        EXPECT_TRUE(call.mayCreate) << call.target;
+        ++scanOpens;
+    }
+    EXPECT_EQ(scanOpens, 2u);
+
+    drives.ClearLog();
+    channel.SendCommand("l1");
+    channel.ReadStatus();
+    channel.SendCommand("S4");
+    channel.m_bLinkDown = 1;
+    EXPECT_TRUE(channel.TryCommandOnce("l0"));
+    std::size_t laterOpens = 0;
+    for (const DriveCall& call : drives.Calls()) {
+        if (call.op != DriveOp::OpenForWrite) continue;
+        EXPECT_FALSE(call.mayCreate) << call.target;
+        ++laterOpens;
+    }
+    EXPECT_EQ(laterOpens, 4u);
+    EXPECT_THAT(drives.CommandsWritten('F'), ElementsAre("2", "l1", "2", "S4", "l0"));
+}
+
+// A meter's disk that has gone (its mount detached) leaves its letter on an empty folder of
+// the PC's own disk: every transfer there fails once, and nothing is written to it.
+TEST_F(Channel, VanishedMeterIsOneFailedTransferAndGetsNoFile) {
+    const struct {
+        const char* what;
+        void (*act)(DriveChannel&);
+        const char* event;
+    } cases[] = {
+        {"a poll", [](DriveChannel& c) { c.ReadStatus(); }, "Command"},
+        {"a command", [](DriveChannel& c) { c.SendCommand("V"); }, "Command"},
+    };
+    for (const auto& c : cases) {
+        auto r = std::make_unique<ChannelRig>();
+        ASSERT_TRUE(r->Connect('E', MeterWithSerial(111)));
+        r->drives.RemoveFile('E', "DATA.TXT");
+        r->drives.RemoveFile('E', "ZATA.TXT");
+        c.act(r->channel);
+        c.act(r->channel);
+        EXPECT_FALSE(r->channel.TryCommandOnce("l0")) << c.what;
+
+        EXPECT_THAT(r->failure.events, ElementsAre(c.event)) << c.what;
+        EXPECT_EQ(r->channel.m_bLinkDown, 1) << c.what;
+        EXPECT_FALSE(r->drives.HasFile('E', "ZATA.TXT")) << c.what;
+        EXPECT_FALSE(r->drives.HasFile('E', "DATA.TXT")) << c.what;
+        ExpectCleanUse(r->drives, c.what);
+    }
+}
+
+// --- one attempt after a failure
+
+TEST_F(Channel, CommandTriedOnceReachesOnlyTheTakenMeterWhateverTheFlag) {
+    ConnectMeterAtE(111);
+    drives.Fail('E', DriveOp::OpenForWrite).Times(1);
+    channel.SendCommand("S1");
+    ASSERT_THAT(failure.events, ElementsAre("Command"));
+    drives.ClearLog();
+
+    EXPECT_TRUE(channel.TryCommandOnce("l0"));
+    EXPECT_EQ(channel.m_bLinkDown, 1);
+    EXPECT_THAT(drives.CallLog(), ElementsAre("OpenForWrite E:ZATA.TXT",
+                                              "WriteBlock E:ZATA.TXT 512", "Close E:ZATA.TXT"));
+    EXPECT_THAT(drives.CommandsWritten('E'), ElementsAre("2", "l0"));
+    EXPECT_STREQ(channel.m_szDataPath, "E:DATA.TXT");
+
+    drives.Fail('E', DriveOp::WriteBlock).Times(1).Moving(100);
+    EXPECT_FALSE(channel.TryCommandOnce("a"));
+    EXPECT_THAT(failure.events, ElementsAre("Command")) << "nothing is reported";
+}
+
+TEST_F(Channel, CommandTriedOnceWithoutATakenMeterTouchesNoDrive) {
+    const struct {
+        const char* what;
+        void (*prepare)(ChannelRig&);
+    } cases[] = {
+        {"before the scan", [](ChannelRig&) {}},
+        {"after a scan that took no meter",
+         [](ChannelRig& r) {
+             r.drives.AddMeter('E', MeterWithSerial(111, 1));
+             r.channel.ScanDrives();
+         }},
+        {"after the scan's poll failed",
+         [](ChannelRig& r) {
+             r.drives.AddMeter('E', MeterWithSerial(111));
+             r.drives.Fail('E', DriveOp::ReadBlock);
+             r.channel.ScanDrives();
+         }},
+        {"after the transfer block was released",
+         [](ChannelRig& r) {
+             r.drives.AddMeter('E', MeterWithSerial(111));
+             r.channel.ScanDrives();
+             r.channel.ReleaseIoBlock();
+         }},
+    };
+    for (const auto& c : cases) {
+        auto r = std::make_unique<ChannelRig>();
+        c.prepare(*r);
+        r->drives.ClearLog();
+        EXPECT_FALSE(r->channel.TryCommandOnce("l0")) << c.what;
+        EXPECT_THAT(r->drives.Calls(), IsEmpty()) << c.what;
+        ExpectCleanUse(r->drives, c.what);
+    }
 }
 
 // --- memory

@@ -22,7 +22,7 @@ using ::testing::IsEmpty;
 long WriteCommand(FakeDrives& drives, const AlignedBlock& block, const std::string& text) {
     const std::string bytes = CommandBlockBytes(text);
     std::memcpy(block.get(), bytes.data(), kBlockSize);
-    const auto file = drives.OpenForWrite("E:ZATA.TXT");
+    const auto file = drives.OpenForWrite("E:ZATA.TXT", CreateMode::CreateIfMissing);
     if (file == DriveServices::kNoFile) return -2;
     const long moved = drives.WriteBlock(file, block.get(), kBlockSize);
     drives.Close(file);

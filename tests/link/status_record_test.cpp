@@ -3,10 +3,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "link/drive_channel.h"
+#include "link/status_record.h"
 #include "support/channel_rig.h"
 #include "support/status_fields.h"
 #include "support/test_data.h"
@@ -165,6 +167,33 @@ TEST(ParseStatusBlock, NeverReadsPastTheBlock) {
     DeviceState state;
     ParseStatusBlock(block, state);
     EXPECT_EQ(state.m_nSerial, 1);
+}
+
+// A block holds a status key exactly when its parse stores something: checked for every byte
+// value in the first place, and for blocks where the first key comes late or never.
+TEST(HoldsStatusKey, AgreesWithWhatTheParseStores) {
+    std::vector<Block> blocks;
+    for (int byte = 0; byte < 256; ++byte) {
+        blocks.push_back(MakeBlock(std::string(1, static_cast<char>(byte)) + "5,"));
+    }
+    for (const std::string& text :
+         {""s, "Z"s, "zM5,"s, " \r\n12.5,;PQTUVWXrwx[\\]^_`"s, "\x80\xff,,M7,"s}) {
+        blocks.push_back(MakeBlock(text));
+    }
+    blocks.push_back(MakeBlock("M", 511));
+    blocks.push_back(MakeBlock("Z", 511));
+    std::size_t holding = 0;
+    for (const Block& block : blocks) {
+        DeviceState state;
+        FillWithMarkers(state);
+        const auto before = StatusValues(state);
+        ParseStatusBlock(block.bytes, state);
+        const bool stored = StatusValues(state) != before;
+        EXPECT_EQ(HoldsStatusKey(block.bytes), stored) << static_cast<int>(block.bytes[0]);
+        holding += stored ? 1 : 0;
+    }
+    // The 40 keys that carry a value, the block with a late "M", the one ending in "M".
+    EXPECT_EQ(holding, 40u + 2u);
 }
 
 // The channel's own parse over its receive block, where the cursor stays visible.

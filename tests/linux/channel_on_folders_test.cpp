@@ -1,9 +1,13 @@
 // The real drive channel over LinuxDriveServices: folders bound to letters stand in for
 // meters' disks, as an operator's PELMAR_DRIVE_<LETTER> bindings make them.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -97,7 +101,55 @@ TEST_F(ChannelOnFolders, DataFileTurnedIntoAFifoFailsThePollWithoutHanging) {
     ASSERT_EQ(::mkfifo((Disk('E') / "DATA.TXT").c_str(), 0644), 0);
     m_channel->ReadStatus();
     EXPECT_EQ(m_channel->m_bLinkDown, 1);
-    EXPECT_EQ(m_failure.events, (std::vector<std::string>{"KillRefreshTimer", "ShowLinkFailure"}));
+    EXPECT_EQ(m_failure.events, (std::vector<std::string>{"StatusRead"}));
+}
+
+// A meter's disk that went away leaves its letter on a bare folder of the PC's own disk:
+// the next poll fails, once, and neither it nor a closing command leaves a file there.
+TEST_F(ChannelOnFolders, EmptiedFolderGetsNoCommandFile) {
+    Bind({'E'});
+    WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Text());
+    MakeChannel();
+    m_channel->ScanDrives();
+    ASSERT_EQ(m_channel->m_bLinkDown, 0);
+    ASSERT_EQ(ReadWholeFile(Disk('E') / "ZATA.TXT"), CommandBlockBytes("2"))
+        << "the scan created it";
+
+    fs::remove(Disk('E') / "DATA.TXT");
+    fs::remove(Disk('E') / "ZATA.TXT");
+    m_channel->ReadStatus();
+    m_channel->ReadStatus();
+    EXPECT_FALSE(m_channel->TryCommandOnce("l0"));
+
+    EXPECT_EQ(m_failure.events, (std::vector<std::string>{"Command"}));
+    EXPECT_TRUE(fs::is_empty(Disk('E')));
+}
+
+// The same with a real mount detached under the panel, as `umount -l` does; in a mount
+// namespace of this test's own, so no other process sees the mount.
+TEST_F(ChannelOnFolders, DetachedMountGetsNoFileOnTheDiskBelow) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        GTEST_SKIP() << "no private mount namespace here (" << std::strerror(errno) << ")";
+    }
+    Bind({'E'});
+    if (::mount("pelmar-meter", Disk('E').c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    }
+    WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Set('M', "77").Text());
+    MakeChannel();
+    m_channel->ScanDrives();
+    ASSERT_EQ(m_channel->m_bLinkDown, 0);
+    ASSERT_EQ(m_state.m_nSerial, 77);
+
+    ASSERT_EQ(::umount2(Disk('E').c_str(), MNT_DETACH), 0) << std::strerror(errno);
+    m_channel->ReadStatus();
+    m_channel->SendCommand("V");
+    EXPECT_FALSE(m_channel->TryCommandOnce("l0"));
+
+    EXPECT_EQ(m_failure.events, (std::vector<std::string>{"Command"}));
+    EXPECT_EQ(m_channel->m_bLinkDown, 1);
+    EXPECT_TRUE(fs::is_empty(Disk('E')));
 }
 
 }  // namespace

@@ -52,9 +52,10 @@ protected:
     DriveTransferTest() : m_drives(Variables{{"PELMAR_DRIVE_D", m_disk.Path().string()}}) {}
 
     // Writes `content` to the file through one write transfer.
-    long WriteThrough(const char* path, const std::string& content) {
+    long WriteThrough(const char* path, const std::string& content,
+                      CreateMode create = CreateMode::CreateIfMissing) {
         std::memcpy(m_page->bytes, content.data(), content.size());
-        DriveServices::FileHandle file = m_drives->OpenForWrite(path);
+        DriveServices::FileHandle file = m_drives->OpenForWrite(path, create);
         EXPECT_NE(file, DriveServices::kNoFile) << path;
         long moved = m_drives->WriteBlock(file, m_page->bytes, content.size());
         m_drives->Close(file);
@@ -76,10 +77,20 @@ TEST_F(DriveTransferTest, FirstCommandCreatesCommandFileWithExactBlock) {
 }
 
 TEST_F(DriveTransferTest, LaterCommandReplacesStartWithoutTruncating) {
-    WriteWholeFile(m_disk / "ZATA.TXT", std::string(1024, 'x'));
-    const std::string block = CommandBlockBytes("S4");
-    WriteThrough("D:ZATA.TXT", block);
-    EXPECT_EQ(ReadWholeFile(m_disk / "ZATA.TXT"), block + std::string(512, 'x'));
+    for (CreateMode create : {CreateMode::CreateIfMissing, CreateMode::ExistingOnly}) {
+        WriteWholeFile(m_disk / "ZATA.TXT", std::string(1024, 'x'));
+        const std::string block = CommandBlockBytes("S4");
+        WriteThrough("D:ZATA.TXT", block, create);
+        EXPECT_EQ(ReadWholeFile(m_disk / "ZATA.TXT"), block + std::string(512, 'x'));
+    }
+}
+
+// A meter's disk that has gone leaves its letter on a bare folder of the PC's own disk: a
+// write that may not create must fail there and leave nothing behind.
+TEST_F(DriveTransferTest, WriteWithoutCreateNeedsAnExistingFile) {
+    EXPECT_EQ(m_drives->OpenForWrite("D:ZATA.TXT", CreateMode::ExistingOnly),
+              DriveServices::kNoFile);
+    EXPECT_TRUE(fs::is_empty(m_disk.Path()));
 }
 
 TEST_F(DriveTransferTest, ReadMovesAtMostOneBlockFromTheStart) {
@@ -124,7 +135,8 @@ TEST_F(DriveTransferTest, TransfersMoveEvenWhereDirectIoRefusesThem) {
         unsigned char* memory = m_page->bytes + c.memoryOffset;
         std::memcpy(memory, data.data(), c.length);
         fs::remove(m_disk / "ZATA.TXT");
-        DriveServices::FileHandle file = m_drives->OpenForWrite("D:ZATA.TXT");
+        DriveServices::FileHandle file =
+            m_drives->OpenForWrite("D:ZATA.TXT", CreateMode::CreateIfMissing);
         ASSERT_NE(file, DriveServices::kNoFile);
         EXPECT_EQ(m_drives->WriteBlock(file, memory, c.length), static_cast<long>(c.length));
         m_drives->Close(file);
@@ -202,7 +214,9 @@ TEST_P(PlantedFileTest, ReadOpenFailsOnAnythingButARegularFile) {
 
 TEST_P(PlantedFileTest, WriteOpenFailsOnAnythingButARegularFile) {
     Plant("ZATA.TXT");
-    EXPECT_EQ(m_drives->OpenForWrite("D:ZATA.TXT"), DriveServices::kNoFile);
+    for (CreateMode create : {CreateMode::CreateIfMissing, CreateMode::ExistingOnly}) {
+        EXPECT_EQ(m_drives->OpenForWrite("D:ZATA.TXT", create), DriveServices::kNoFile);
+    }
     ExpectOutsideUntouched();
 }
 
@@ -219,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, PlantedFileTest,
 TEST(DriveTransfer, DeviceNodeIsNoFile) {
     BoundDrives drives(Variables{{"PELMAR_DRIVE_D", "/dev"}});
     EXPECT_EQ(drives->OpenForRead("D:null"), DriveServices::kNoFile);
-    EXPECT_EQ(drives->OpenForWrite("D:null"), DriveServices::kNoFile);
+    EXPECT_EQ(drives->OpenForWrite("D:null", CreateMode::CreateIfMissing), DriveServices::kNoFile);
 }
 
 TEST(DriveTransfer, PathsOutsideADrivesTopAreRefused) {
@@ -232,10 +246,11 @@ TEST(DriveTransfer, PathsOutsideADrivesTopAreRefused) {
          {"D:..", "D:.", "D:../DATA.TXT", "D:sub/DATA.TXT", "D:/DATA.TXT", "D:", "D:\\DATA.TXT",
           "DATA.TXT", "D", "", "C:DATA.TXT", "d:DATA.TXT", "E:DATA.TXT", "DD:DATA.TXT"}) {
         EXPECT_EQ(drives->OpenForRead(path), DriveServices::kNoFile) << path;
-        EXPECT_EQ(drives->OpenForWrite(path), DriveServices::kNoFile) << path;
+        EXPECT_EQ(drives->OpenForWrite(path, CreateMode::CreateIfMissing), DriveServices::kNoFile)
+            << path;
     }
     EXPECT_EQ(drives->OpenForRead(nullptr), DriveServices::kNoFile);
-    EXPECT_EQ(drives->OpenForWrite(nullptr), DriveServices::kNoFile);
+    EXPECT_EQ(drives->OpenForWrite(nullptr, CreateMode::CreateIfMissing), DriveServices::kNoFile);
     EXPECT_EQ(ReadWholeFile(disk / "sub" / "DATA.TXT"), "inner");
     auto entries = [](const fs::path& folder) {
         return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
@@ -314,7 +329,8 @@ TEST_F(RefusingFileSystemTest, TransfersFallBackToSyncedOpens) {
     for (const char* command : {"2", "S4"}) {  // the second open already knows the refusal
         const std::string block = CommandBlockBytes(command);
         std::memcpy(page->bytes, block.data(), kBlock);
-        DriveServices::FileHandle file = drives->OpenForWrite("D:ZATA.TXT");
+        DriveServices::FileHandle file =
+            drives->OpenForWrite("D:ZATA.TXT", CreateMode::CreateIfMissing);
         ASSERT_NE(file, DriveServices::kNoFile);
         EXPECT_EQ(drives->WriteBlock(file, page->bytes, kBlock), static_cast<long>(kBlock));
         drives->Close(file);

@@ -196,29 +196,32 @@ DriveKind FakeDrives::KindOfDrive(const char* root) {
     return kind;
 }
 
-DriveServices::FileHandle FakeDrives::Open(const char* path, DriveOp op) {
+DriveServices::FileHandle FakeDrives::Open(const char* path, DriveOp op, CreateMode create) {
     const std::string target = path ? path : "";
     char letter = 0;
     std::string name;
     Drive* drive = SplitPath(path, letter, name) ? FindDrive(letter) : nullptr;
     const bool forWrite = op == DriveOp::OpenForWrite;
+    const bool mayCreate = forWrite && create == CreateMode::CreateIfMissing;
     const bool struck = drive && Strike(letter, op);
-    if (!drive || drive->kind == DriveKind::NoRoot || struck ||
-        (!forWrite && drive->files.find(name) == drive->files.end())) {
-        return Record(op, target, kNoFile);
+    FileHandle handle = kNoFile;
+    if (drive && drive->kind != DriveKind::NoRoot && !struck &&
+        (mayCreate || drive->files.find(name) != drive->files.end())) {
+        if (forWrite) drive->files.try_emplace(name);
+        handle = m_nextHandle++;
+        m_open.emplace(handle, OpenFile{letter, name, forWrite});
     }
-    if (forWrite) drive->files.try_emplace(name);
-    const FileHandle handle = m_nextHandle++;
-    m_open.emplace(handle, OpenFile{letter, name, forWrite});
-    return Record(op, target, handle);
+    Record(op, target, handle);
+    m_calls.back().mayCreate = mayCreate;
+    return handle;
 }
 
 DriveServices::FileHandle FakeDrives::OpenForRead(const char* path) {
-    return Open(path, DriveOp::OpenForRead);
+    return Open(path, DriveOp::OpenForRead, CreateMode::ExistingOnly);
 }
 
-DriveServices::FileHandle FakeDrives::OpenForWrite(const char* path) {
-    return Open(path, DriveOp::OpenForWrite);
+DriveServices::FileHandle FakeDrives::OpenForWrite(const char* path, CreateMode create) {
+    return Open(path, DriveOp::OpenForWrite, create);
 }
 
 const FakeDrives::OpenFile* FakeDrives::FindOpen(FileHandle file, DriveOp op) {

@@ -32,6 +32,8 @@ struct DriveCall {
     DriveOp op;
     std::string target;  // the root or path given, or the path of the handle's file
     long result;         // handle, bytes moved, 1/0 for a size query, the kind as a number
+    // For OpenForWrite: whether the caller let the open create a missing file.
+    bool mayCreate = false;
 };
 
 // A fault strikes calls of one operation on one drive. By default every call fails;
@@ -99,7 +101,8 @@ public:
 
     DriveKind KindOfDrive(const char* root) override;
     FileHandle OpenForRead(const char* path) override;
-    FileHandle OpenForWrite(const char* path) override;
+    // A missing file is created only when the caller allows it, as on a real disk.
+    FileHandle OpenForWrite(const char* path, CreateMode create) override;
     bool QuerySize(FileHandle file) override;
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
@@ -128,7 +131,7 @@ private:
     static bool SplitPath(const char* path, char& letter, std::string& name);
     // The fault that strikes this call, if any; counts the call either way.
     const DriveFault* Strike(char letter, DriveOp op);
-    FileHandle Open(const char* path, DriveOp op);
+    FileHandle Open(const char* path, DriveOp op, CreateMode create);
     const OpenFile* FindOpen(FileHandle file, DriveOp op);
     long Record(DriveOp op, std::string target, long result);
 

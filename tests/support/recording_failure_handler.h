@@ -10,11 +10,11 @@
 
 namespace pelmar {
 
+// The failures as "Command" and "StatusRead", in the order they were reported.
 class RecordingFailureHandler : public LinkFailureHandler {
 public:
-    void KillRefreshTimer() override { events.push_back("KillRefreshTimer"); }
-    void ShowLinkFailure() override {
-        events.push_back("ShowLinkFailure");
+    void OnLinkFailure(FailedTransfer transfer) override {
+        events.push_back(transfer == FailedTransfer::Command ? "Command" : "StatusRead");
         if (whileShown) whileShown();
     }
 

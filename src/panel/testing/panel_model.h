@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -138,6 +139,9 @@ public:
     // --- message boxes: questions take scripted answers in order
     void ScriptAnswer(bool yes) { m_answers.push_back(yes); }
     const std::vector<ShownBox>& Boxes() const { return m_boxes; }
+    // Runs while a box or question is on screen, before it is answered, as the window's own
+    // message loop runs timer ticks there; not again inside a box that it opens itself.
+    std::function<void()> whileShown;
 
     // --- timers and the end of the dialog
     bool TimerRunning(int timerId) const { return m_timers.count(timerId) != 0; }
@@ -171,6 +175,7 @@ private:
     bool MoveFocus(int id);
     bool Reachable(int id) const;
     void Notify(Notification code, int id);
+    void RunWhileShown();
 
     std::map<int, ControlState> m_controls;
     std::vector<LoggedOp> m_log;
@@ -183,6 +188,7 @@ private:
     const IconImage* m_bigIcon = nullptr;
     const IconImage* m_smallIcon = nullptr;
     int m_focus = kWindowId;
+    bool m_inWhileShown = false;
     CPelmarDlg* m_dialog = nullptr;
 };
 

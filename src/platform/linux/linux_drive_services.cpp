@@ -32,8 +32,9 @@ DriveServices::FileHandle LinuxDriveServices::OpenForRead(const char* path) {
     return Open(path, TransferDirection::Read);
 }
 
-DriveServices::FileHandle LinuxDriveServices::OpenForWrite(const char* path) {
-    return Open(path, TransferDirection::Write);
+DriveServices::FileHandle LinuxDriveServices::OpenForWrite(const char* path, CreateMode create) {
+    return Open(path, create == CreateMode::CreateIfMissing ? TransferDirection::WriteCreating
+                                                            : TransferDirection::Write);
 }
 
 DriveServices::FileHandle LinuxDriveServices::Open(const char* path, TransferDirection direction) {

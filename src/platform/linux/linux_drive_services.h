@@ -26,7 +26,8 @@ public:
 
     DriveKind KindOfDrive(const char* root) override;
     FileHandle OpenForRead(const char* path) override;
-    FileHandle OpenForWrite(const char* path) override;
+    // O_CREAT only for CreateMode::CreateIfMissing.
+    FileHandle OpenForWrite(const char* path, CreateMode create) override;
     // The open already did the fstat that proves the file regular and its size readable;
     // this answers from it instead of asking the kernel a second time.
     bool QuerySize(FileHandle file) override;

@@ -24,7 +24,15 @@ int OpenFlags(TransferDirection direction) {
     // O_NONBLOCK keeps a FIFO planted on the disk from stalling the open; it means nothing
     // for the regular file that is all we keep. O_NOFOLLOW refuses a link in the file's place.
     const int common = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    return direction == TransferDirection::Read ? O_RDONLY | common : O_WRONLY | O_CREAT | common;
+    switch (direction) {
+        case TransferDirection::Read:
+            return O_RDONLY | common;
+        case TransferDirection::Write:
+            return O_WRONLY | common;
+        case TransferDirection::WriteCreating:
+            break;
+    }
+    return O_WRONLY | O_CREAT | common;
 }
 
 int OpenPath(const std::string& path, int flags) {

@@ -9,14 +9,15 @@
 
 namespace pelmar {
 
-enum class TransferDirection { Read, Write };
+// Write opens an existing file only; WriteCreating also creates a missing one (mode 0644).
+enum class TransferDirection { Read, Write, WriteCreating };
 
 class UncachedFile {
 public:
     // Opens `path` as a regular file or not at all: a final symlink, a FIFO, a directory or a
-    // device fails, and the open never blocks. Reading needs an existing file; writing creates
-    // a missing one (mode 0644) and truncates nothing. `tryDirect` false skips O_DIRECT on a
-    // file system already known to refuse it.
+    // device fails, and the open never blocks. Read and Write need an existing file;
+    // WriteCreating creates a missing one. Nothing is truncated. `tryDirect` false skips
+    // O_DIRECT on a file system already known to refuse it.
     static UncachedFile Open(const std::string& path, TransferDirection direction, bool tryDirect);
 
     bool IsOpen() const { return m_fd.IsOpen(); }

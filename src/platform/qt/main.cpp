@@ -9,6 +9,7 @@
 #include "app/cpelmar_app.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
+#include "platform/qt/box_answering.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_panel_window.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     pelmar::QtPanelWindow window;
     const QString tracePath = qEnvironmentVariable("PELMAR_TRACE_TITLE");
     if (!tracePath.isEmpty()) TraceTitleTo(tracePath, window);
+    const auto answering = pelmar::BoxAnsweringFromEnvironment();
     // Signals that arrive while the connect sequence runs are handled once it is done.
     const pelmar::StopSignals stop([&window] { window.RequestExit(); });
     pelmar::CPelmarApp panel(window, window, drives, sound);

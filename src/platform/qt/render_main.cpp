@@ -24,7 +24,7 @@ class NoDrives : public pelmar::DriveServices {
 public:
     pelmar::DriveKind KindOfDrive(const char*) override { return pelmar::DriveKind::NoRoot; }
     FileHandle OpenForRead(const char*) override { return kNoFile; }
-    FileHandle OpenForWrite(const char*) override { return kNoFile; }
+    FileHandle OpenForWrite(const char*, pelmar::CreateMode) override { return kNoFile; }
     bool QuerySize(FileHandle) override { return false; }
     long ReadBlock(FileHandle, void*, std::size_t) override { return -1; }
     long WriteBlock(FileHandle, const void*, std::size_t) override { return -1; }

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Runs the command in a private mount namespace where this machine allows one, so that the
+# stand-ins it mounts are seen by no other run, and another run's by none of its own.
+if unshare -m --propagation private true 2>/dev/null; then
+    exec unshare -m --propagation private "$@"
+fi
+exec "$@"
