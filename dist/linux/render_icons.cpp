@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         const pelmar::IconImage& original = pelmar::MainIcon();
         const std::vector<std::uint32_t> drawn = pelmar::DrawIcon(size);
         const bool ok = size == original.width ? Write(outDir, size, original.argb)
-                                                : Write(outDir, size, drawn.data());
+                                               : Write(outDir, size, drawn.data());
         if (!ok) {
             std::fprintf(stderr, "pelmar-icons: cannot write the %d px icon under %s\n", size,
                          argv[1]);
