@@ -295,5 +295,28 @@ TEST_F(PanelTest, ExtremeValuesGiveDefinedTextsAndBarPositions) {
     }
 }
 
+// The reading turns red while bit 0 of the status bits is set; the window hears of it only
+// when that bit changes, not on every refresh, and no other bit raises it.
+TEST_F(PanelTest, TheReadingShowsTheAlarmWhileTheMeterReportsIt) {
+    Connect(GammaMeter().Set('h', "0"));
+    const struct {
+        const char* bits;
+        bool alarm;
+        std::size_t requests;  // ShowAlarm calls made by this refresh
+    } steps[] = {
+        {"0", false, 0}, {"1", true, 1},  {"1", true, 0}, {"3", true, 0},
+        {"2", false, 1}, {"2", false, 0}, {"5", true, 1}, {"0", false, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.bits);
+        Serve(GammaMeter().Set('h', step.bits));
+        model.ClearLog();
+        dlg.RefreshPanel();
+        EXPECT_EQ(model.Count(Op::ShowAlarm), step.requests);
+        EXPECT_EQ(model.Count(Op::ShowAlarm, IDC_VALUE), step.requests);
+        EXPECT_EQ(model.Alarmed(IDC_VALUE), step.alarm);
+    }
+}
+
 }  // namespace
 }  // namespace pelmar

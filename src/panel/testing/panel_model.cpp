@@ -23,6 +23,7 @@ bool ChangesControl(Op op) {
         case Op::SetRange:
         case Op::SetPos:
         case Op::SetFocus:
+        case Op::ShowAlarm:
             return true;
         default:
             return false;
@@ -171,6 +172,11 @@ void PanelModel::SetFocus(int id) {
     if (old != kWindowId && Control(old).kind == ControlKind::Edit) {
         Notify(Notification::KillFocus, old);
     }
+}
+
+void PanelModel::ShowAlarm(int id, bool alarm) {
+    Record(Op::ShowAlarm, id, {}, alarm);
+    if (ControlState* c = Find(id)) c->alarm = alarm;
 }
 
 void PanelModel::MessageBox(const std::string& text) {

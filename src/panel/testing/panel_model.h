@@ -35,6 +35,7 @@ enum class Op {
     SetRange,
     SetPos,
     SetFocus,
+    ShowAlarm,
     MessageBox,
     AskYesNo,
     SetIcon,
@@ -68,6 +69,7 @@ struct ControlState {
     int rangeHigh = 100;
     int position = 0;  // as last set; ShownPosition gives what the bar draws
     std::optional<FontSpec> font;
+    bool alarm = false;  // drawn in the alarm colour
 };
 
 struct ShownBox {
@@ -103,6 +105,7 @@ public:
     void SetPos(int id, int pos) override;
     // Moves the focus as the operator would, with the same notifications.
     void SetFocus(int id) override;
+    void ShowAlarm(int id, bool alarm) override;
     void MessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     void SetIcon(const IconImage& icon, bool big) override;
@@ -117,6 +120,7 @@ public:
     bool Visible(int id) const { return Control(id).visible; }
     bool Enabled(int id) const { return Control(id).enabled; }
     bool Checked(int id) const { return Control(id).checked; }
+    bool Alarmed(int id) const { return Control(id).alarm; }
     const std::vector<std::string>& Items(int id) const { return Control(id).items; }
     int Selection(int id) const { return Control(id).selection; }
     // The selected entry's text; empty when nothing is selected.
