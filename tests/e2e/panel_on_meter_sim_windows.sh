@@ -69,6 +69,9 @@ export DISPLAY=:$(head -n1 "$work/display")
 wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
 wineserver -w
 ln -s "$mnt" "$WINEPREFIX/dosdevices/e:"
+# Wine draws the caption buttons from its Marlett font, which a new prefix does not take by
+# itself; the panel's Tahoma stays the system's substitute (Wine's own lacks Cyrillic).
+[ -e /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || fail "reg add Drives"
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
     fail "reg add X11 Driver"

@@ -34,9 +34,9 @@ TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
         int id;
         const FontSpec& spec;
     };
-    for (const FontCase& c : {FontCase{IDC_VALUE, rig.dialog->m_fontLarge},
-                              FontCase{IDC_AUX, rig.dialog->m_fontSmall},
-                              FontCase{IDC_VALUE_UNIT, rig.dialog->m_fontSmall}}) {
+    for (const FontCase& c :
+         {FontCase{IDC_VALUE, rig.dialog->m_fontLarge}, FontCase{IDC_AUX, rig.dialog->m_fontSmall},
+          FontCase{IDC_VALUE_UNIT, rig.dialog->m_fontSmall}}) {
         const LOGFONTW font = FontOf(rig.Item(c.id));
         EXPECT_EQ(font.lfHeight, c.spec.pixelHeight) << c.id;
         EXPECT_EQ(font.lfWeight, c.spec.weight) << c.id;
@@ -183,10 +183,10 @@ TEST(Win32PanelWindow, TabVisitsTheTabStopsInTemplateOrderAndSendsNothing) {
     WindowRig rig;  // gamma mode: the reset-dose button is hidden, the OK button always is
     ASSERT_TRUE(rig.Open());
     const std::vector<int> expected = {
-        IDC_CLEAR_LOG, IDC_MODE,   IDC_THRESHOLD,   IDC_LOG_INTERVAL, IDC_VOICE,
-        IDC_CLICKS,    IDC_BACKLIGHT, IDC_SUBTRACT_BG, IDC_SET_CLOCK, IDCANCEL,
-        IDC_HOUR,      IDC_MINUTE, IDC_DAY,         IDC_MONTH,        IDC_YEAR,
-        IDC_TIME_SEP,  IDC_DATE_SEP1, IDC_DATE_SEP2, IDC_WRITE_LOG};
+        IDC_CLEAR_LOG, IDC_MODE,      IDC_THRESHOLD,   IDC_LOG_INTERVAL, IDC_VOICE,
+        IDC_CLICKS,    IDC_BACKLIGHT, IDC_SUBTRACT_BG, IDC_SET_CLOCK,    IDCANCEL,
+        IDC_HOUR,      IDC_MINUTE,    IDC_DAY,         IDC_MONTH,        IDC_YEAR,
+        IDC_TIME_SEP,  IDC_DATE_SEP1, IDC_DATE_SEP2,   IDC_WRITE_LOG};
     std::vector<int> visited;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         rig.Press(VK_TAB);

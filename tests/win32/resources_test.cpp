@@ -31,8 +31,8 @@ protected:
             HiddenDialogTemplate(GetModuleHandleW(nullptr), PanelTemplate().resourceId);
         ASSERT_FALSE(tmpl.empty());
         m_hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                            reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
-                                            nullptr, &QuietProc, 0);
+                                            reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr,
+                                            &QuietProc, 0);
         ASSERT_NE(m_hwnd, nullptr);
     }
     void TearDown() override {
@@ -109,7 +109,8 @@ private:
     int Byte(std::size_t i) const { return i < m_b.size() ? m_b[i] : -1; }
     int Word(std::size_t i) const { return i + 1 < m_b.size() ? m_b[i] | m_b[i + 1] << 8 : -1; }
     DWORD Dword(std::size_t i) const {
-        return static_cast<DWORD>(Word(i) & 0xFFFF) | static_cast<DWORD>(Word(i + 2) & 0xFFFF) << 16;
+        return static_cast<DWORD>(Word(i) & 0xFFFF) | static_cast<DWORD>(Word(i + 2) & 0xFFFF)
+                                                          << 16;
     }
     void SkipNameOrOrdinal() {
         const int first = Word(m_at);
@@ -160,12 +161,9 @@ bool IsList(ControlKind k) {
 }
 
 const StyleRule kRules[] = {
-    {kTabStop, AnyKind, WS_TABSTOP, 0},
-    {kAutoScroll, IsEdit, ES_AUTOHSCROLL, 0},
-    {kThinEdge, AnyKind, 0, WS_EX_STATICEDGE},
-    {kSunkenEdge, AnyKind, 0, WS_EX_CLIENTEDGE},
-    {kSortFlag, IsList, CBS_SORT, 0},
-    {kVScrollKept, IsList, CBS_DISABLENOSCROLL, 0},
+    {kTabStop, AnyKind, WS_TABSTOP, 0},        {kAutoScroll, IsEdit, ES_AUTOHSCROLL, 0},
+    {kThinEdge, AnyKind, 0, WS_EX_STATICEDGE}, {kSunkenEdge, AnyKind, 0, WS_EX_CLIENTEDGE},
+    {kSortFlag, IsList, CBS_SORT, 0},          {kVScrollKept, IsList, CBS_DISABLENOSCROLL, 0},
 };
 
 LONG KindBits(const ControlTemplate& c) {
@@ -245,8 +243,8 @@ TEST_F(Dialog102, HoldsTheTemplatesControlsInOrder) {
             }
         }
         // A frame: the bar's border, and every edit that the template does not take it from.
-        const bool framed = c.kind == ControlKind::Edit ? !(c.styles & kNoBorder)
-                                                        : (c.styles & kBorder) != 0;
+        const bool framed =
+            c.kind == ControlKind::Edit ? !(c.styles & kNoBorder) : (c.styles & kBorder) != 0;
         EXPECT_EQ((style & WS_BORDER) != 0, framed);
         if (c.kind == ControlKind::DropDownList) {
             EXPECT_EQ((style & WS_VSCROLL) != 0, (c.styles & (kVScroll | kVScrollKept)) != 0);
@@ -274,11 +272,12 @@ TEST_F(Dialog102, HoldsTheTemplatesControlsInOrder) {
 TEST_F(Dialog102, IsTheFixedPopUpFrameWithTheTemplatesCaptionSizeAndFont) {
     const DialogTemplate& t = PanelTemplate();
     const auto style = static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE));
-    for (DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{DS_MODALFRAME}}) {
+    for (DWORD bit :
+         {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{DS_MODALFRAME}}) {
         EXPECT_EQ(style & bit, bit) << std::hex << bit;
     }
-    for (DWORD bit : {DWORD{WS_THICKFRAME}, DWORD{WS_MINIMIZEBOX}, DWORD{WS_MAXIMIZEBOX},
-                      DWORD{WS_VISIBLE}}) {
+    for (DWORD bit :
+         {DWORD{WS_THICKFRAME}, DWORD{WS_MINIMIZEBOX}, DWORD{WS_MAXIMIZEBOX}, DWORD{WS_VISIBLE}}) {
         EXPECT_EQ(style & bit, 0u) << std::hex << bit;
     }
     EXPECT_NE(GetWindowLongW(m_hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
@@ -332,8 +331,7 @@ std::vector<std::uint32_t> IconPixels(HICON icon, int& width, int& height) {
     bmi.bmiHeader.biCompression = BI_RGB;
     pixels.resize(static_cast<std::size_t>(width) * height);
     HDC dc = GetDC(nullptr);
-    GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(height), pixels.data(), &bmi,
-              DIB_RGB_COLORS);
+    GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(height), pixels.data(), &bmi, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
@@ -342,9 +340,9 @@ std::vector<std::uint32_t> IconPixels(HICON icon, int& width, int& height) {
 
 TEST(ProgramResources, Icon128IsTheIconPicture) {
     const IconImage& want = MainIcon();
-    auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                              MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                              want.width, want.height, LR_DEFAULTCOLOR));
+    auto icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                      IMAGE_ICON, want.width, want.height, LR_DEFAULTCOLOR));
     ASSERT_NE(icon, nullptr);
     int width = 0;
     int height = 0;

@@ -29,8 +29,11 @@ TEST(Utf16Text, WellFormedTextsRoundTrip) {
 
 // Bad input from anywhere still shows: each bad sequence as the replacement character.
 TEST(Utf16Text, IllFormedInputBecomesReplacementCharacters) {
-    EXPECT_EQ(Utf16("a\xFF" "b"), L"a\xFFFD" L"b");
-    EXPECT_EQ(Utf16("\xD0"), L"\xFFFD");  // a Cyrillic letter cut in half
+    EXPECT_EQ(Utf16("a\xFF"
+                    "b"),
+              L"a\xFFFD"
+              L"b");
+    EXPECT_EQ(Utf16("\xD0"), L"\xFFFD");                           // a Cyrillic letter cut in half
     EXPECT_EQ(Utf8(std::wstring(L"x\xD800y")), "x\xEF\xBF\xBDy");  // a lone surrogate
 }
 

@@ -11,6 +11,15 @@ namespace {
 
 BoxAnswerer* g_answerer = nullptr;  // thread timers carry no context of their own
 
+// Test programs run side by side under one Wine server, and a desktop has one foreground
+// window: each program takes a desktop of its own, so no other one takes its focus away.
+// Done before main, while the thread has no window yet.
+const bool g_ownDesktop = [] {
+    const std::wstring name = L"pelmar-test-" + std::to_wstring(GetCurrentProcessId());
+    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    return desktop != nullptr && SetThreadDesktop(desktop) != FALSE;
+}();
+
 }  // namespace
 
 std::wstring WindowTextOf(HWND hwnd) {
@@ -49,7 +58,8 @@ void WindowRig::Press(WPARAM key) {
 
 int WindowRig::FocusedId() const {
     HWND focus = GetFocus();
-    if (focus == nullptr || window.Handle() == nullptr || !IsChild(window.Handle(), focus)) return 0;
+    if (focus == nullptr || window.Handle() == nullptr || !IsChild(window.Handle(), focus))
+        return 0;
     // The edit inside a combo box would name no control of the panel; the lists here have none.
     return GetDlgCtrlID(focus);
 }

@@ -166,10 +166,11 @@ TEST(ResourceScript, NamesTheDialogIconSoundManifestAndVersion) {
     int manifests = 0;
     int versions = 0;
     for (const std::string& line : Lines(script)) {
-        if (line.rfind(std::to_string(PanelTemplate().resourceId) + " DIALOGEX ", 0) == 0) ++dialogs;
+        if (line.rfind(std::to_string(PanelTemplate().resourceId) + " DIALOGEX ", 0) == 0)
+            ++dialogs;
         if (line == std::to_string(IDR_MAINFRAME) + " ICON " + RcString(files.icon)) ++icons;
-        if (line == std::to_string(IDR_ALARM_WAVE) + " " + kAlarmWaveType + " " +
-                        RcString(files.wave)) {
+        if (line ==
+            std::to_string(IDR_ALARM_WAVE) + " " + kAlarmWaveType + " " + RcString(files.wave)) {
             ++waves;
         }
         if (line == "1 RT_MANIFEST " + RcString(files.manifest)) ++manifests;

@@ -10,8 +10,8 @@ namespace {
 constexpr std::size_t kExtendedStyleOffset = 12;
 
 std::size_t StyleOffset(const std::vector<unsigned char>& bytes) {
-    const bool extended = bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 &&
-                          bytes[2] == 0xFF && bytes[3] == 0xFF;
+    const bool extended =
+        bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF;
     return extended ? kExtendedStyleOffset : 0;
 }
 

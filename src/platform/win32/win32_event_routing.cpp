@@ -87,9 +87,8 @@ bool Win32PanelWindow::PaintMinimised() {
 INT_PTR Win32PanelWindow::ColourControl(HDC dc, HWND control) {
     if (m_alarmed.count(GetDlgCtrlID(control)) == 0) return 0;
     // The usual colours and brush of a static text, then the alarm's red for the text.
-    const LRESULT brush =
-        DefWindowProcW(m_hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                       reinterpret_cast<LPARAM>(control));
+    const LRESULT brush = DefWindowProcW(m_hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                         reinterpret_cast<LPARAM>(control));
     SetTextColor(dc, kAlarmColour);
     return static_cast<INT_PTR>(brush);
 }

@@ -3,6 +3,7 @@
 #include "platform/win32/win32_drive_services.h"
 #include "platform/win32/win32_panel_window.h"
 #include "platform/win32/win32_sound_player.h"
+#include "platform/win32/win32_transfer_block.h"
 #include "platform/win32/windows_api.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -16,6 +17,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::Win32DriveServices drives;
     pelmar::Win32SoundPlayer sound(instance);
     pelmar::Win32PanelWindow window(instance);
-    pelmar::CPelmarApp panel(window, window, drives, sound);
+    pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
     return panel.InitInstance();
 }

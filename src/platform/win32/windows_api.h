@@ -8,6 +8,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, on which they build.
 #include <commctrl.h>
 #include <uxtheme.h>
 

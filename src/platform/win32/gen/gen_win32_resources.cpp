@@ -22,7 +22,8 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
     }
     const bool written = std::fwrite(data, 1, size, out) == size;
     const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) std::fprintf(stderr, "gen_win32_resources: cannot write %s\n", path.c_str());
+    if (!written || !closed)
+        std::fprintf(stderr, "gen_win32_resources: cannot write %s\n", path.c_str());
     return written && closed;
 }
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     pelmar::ProgramVersion version;
     if (argc != 4 ||
         std::sscanf(argv[3], "%d.%d.%d", &version.major, &version.minor, &version.patch) != 3) {
-        std::fprintf(stderr, "usage: %s OUTDIR MANIFEST MAJOR.MINOR.PATCH\n", argc > 0 ? argv[0] : "gen");
+        std::fprintf(stderr, "usage: %s OUTDIR MANIFEST MAJOR.MINOR.PATCH\n",
+                     argc > 0 ? argv[0] : "gen");
         return 2;
     }
     const std::string dir = argv[1];

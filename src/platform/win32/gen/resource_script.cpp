@@ -47,10 +47,14 @@ void KindStyles(const ControlTemplate& c, std::vector<std::string>& words) {
     const unsigned s = c.styles;
     switch (c.kind) {
         case ControlKind::StaticText:
-            Add(words, (s & kAlignCenter) ? "SS_CENTER" : (s & kAlignRight) ? "SS_RIGHT" : "SS_LEFT");
+            Add(words, (s & kAlignCenter)  ? "SS_CENTER"
+                       : (s & kAlignRight) ? "SS_RIGHT"
+                                           : "SS_LEFT");
             break;
         case ControlKind::Edit:
-            Add(words, (s & kAlignCenter) ? "ES_CENTER" : (s & kAlignRight) ? "ES_RIGHT" : "ES_LEFT");
+            Add(words, (s & kAlignCenter)  ? "ES_CENTER"
+                       : (s & kAlignRight) ? "ES_RIGHT"
+                                           : "ES_LEFT");
             if (s & kAutoScroll) Add(words, "ES_AUTOHSCROLL");
             // An edit has a frame unless the template takes it away.
             if (!(s & kNoBorder)) Add(words, "WS_BORDER");
@@ -115,8 +119,8 @@ std::string Printf(const char* format, int a, int b, int c, int d) {
 }
 
 std::string VersionScript(const ProgramVersion& v) {
-    const std::string dotted = std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-                               std::to_string(v.patch);
+    const std::string dotted =
+        std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
     const std::string commas = Printf("%d,%d,%d,%d", v.major, v.minor, v.patch, 0);
     std::string out;
     out += "1 VERSIONINFO\n";
@@ -181,8 +185,7 @@ std::string DialogScript(const DialogTemplate& t) {
         const ControlTemplate& c = t.controls[i];
         out += "  CONTROL " + RcString(c.text) + ", " + std::to_string(c.id) + ", " +
                RcString(ClassOf(c.kind)) + ", " + StyleWords(c) + ", " +
-               Printf("%d, %d, %d, %d", c.x, c.y, c.width, c.height) + ", " + ExStyleWord(c) +
-               "\n";
+               Printf("%d, %d, %d, %d", c.x, c.y, c.width, c.height) + ", " + ExStyleWord(c) + "\n";
     }
     out += "END\n";
     return out;
@@ -195,10 +198,12 @@ std::string ResourceScript(const DialogTemplate& t, const ResourceFiles& files,
     out += "#pragma code_page(65001)\n";
     out += "#include <windows.h>\n";
     out += "#include <commctrl.h>\n\n";
+    // The interface is Russian, and so are its resources.
+    out += "LANGUAGE LANG_RUSSIAN, SUBLANG_DEFAULT\n\n";
     out += "1 RT_MANIFEST " + RcString(files.manifest) + "\n\n";
     out += std::to_string(IDR_MAINFRAME) + " ICON " + RcString(files.icon) + "\n\n";
-    out += std::to_string(IDR_ALARM_WAVE) + " " + kAlarmWaveType + " " + RcString(files.wave) +
-           "\n\n";
+    out +=
+        std::to_string(IDR_ALARM_WAVE) + " " + kAlarmWaveType + " " + RcString(files.wave) + "\n\n";
     out += DialogScript(t) + "\n";
     out += VersionScript(version);
     return out;
