@@ -57,8 +57,7 @@ void CPelmarDlg::ShowConnectedMeter() {
     SeedDeviceState();
     m_strTitle = BuildWindowTitle(*this);
     m_window.SetCaption(m_strTitle);
-    const ControlList lacking = DisabledControls(m_nKind);
-    for (std::size_t i = 0; i < lacking.count; ++i) m_window.Enable(lacking.ids[i], false);
+    for (const int id : DisabledControls(m_nKind)) m_window.Enable(id, false);
     RefreshPanel();
 }
 

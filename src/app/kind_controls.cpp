@@ -1,41 +1,48 @@
-// Which controls a device kind lacks.
+// The kind table's controls mapped onto the panel's.
 #include "app/kind_controls.h"
 
 #include "panel/control_ids.h"
 
 namespace pelmar {
 
-namespace {
-
-// Kinds 1 and 7 have no log, no voice, no clicks, no backlight and no settable clock
-// fields; the set-clock button and the separators stay.
-constexpr int kWithoutLogAndClock[] = {
-    IDC_VOICE,     IDC_LOG_INTERVAL, IDC_CLICKS, IDC_BACKLIGHT, IDC_WRITE_LOG, IDC_CLEAR_LOG,
-    IDC_LOG_COUNT, IDC_HOUR,         IDC_MINUTE, IDC_DAY,       IDC_MONTH,     IDC_YEAR,
-};
-constexpr int kWithoutBacklight[] = {IDC_BACKLIGHT};
-constexpr int kWithoutLogWriting[] = {IDC_LOG_INTERVAL, IDC_WRITE_LOG, IDC_BACKLIGHT,
-                                      IDC_SUBTRACT_BG};
-
-template <std::size_t N>
-constexpr ControlList ListOf(const int (&ids)[N]) {
-    return {ids, N};
+int ControlId(KindControl control) {
+    switch (control) {
+        case KindControl::Voice:
+            return IDC_VOICE;
+        case KindControl::LogInterval:
+            return IDC_LOG_INTERVAL;
+        case KindControl::Clicks:
+            return IDC_CLICKS;
+        case KindControl::Backlight:
+            return IDC_BACKLIGHT;
+        case KindControl::WriteLog:
+            return IDC_WRITE_LOG;
+        case KindControl::ClearLog:
+            return IDC_CLEAR_LOG;
+        case KindControl::LogCount:
+            return IDC_LOG_COUNT;
+        case KindControl::Hour:
+            return IDC_HOUR;
+        case KindControl::Minute:
+            return IDC_MINUTE;
+        case KindControl::Day:
+            return IDC_DAY;
+        case KindControl::Month:
+            return IDC_MONTH;
+        case KindControl::Year:
+            return IDC_YEAR;
+        case KindControl::SubtractBg:
+            return IDC_SUBTRACT_BG;
+    }
+    return 0;
 }
 
-}  // namespace
-
-ControlList DisabledControls(int kind) {
-    switch (kind) {
-        case 1:
-        case 7:
-            return ListOf(kWithoutLogAndClock);
-        case 5:
-            return ListOf(kWithoutBacklight);
-        case 6:
-            return ListOf(kWithoutLogWriting);
-        default:
-            return {nullptr, 0};
+std::vector<int> DisabledControls(int kind) {
+    std::vector<int> ids;
+    if (const KindRow* row = KindRowOf(kind)) {
+        for (const KindControl control : row->lacking) ids.push_back(ControlId(control));
     }
+    return ids;
 }
 
 }  // namespace pelmar

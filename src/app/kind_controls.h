@@ -1,16 +1,17 @@
-// The controls each device kind lacks, disabled once at connect.
+// The controls each device kind lacks (the kind table's column), as the panel's control
+// identifiers, disabled once at connect.
 #pragma once
 
-#include <cstddef>
+#include <vector>
+
+#include "device/kind_table.h"
 
 namespace pelmar {
 
-struct ControlList {
-    const int* ids;
-    std::size_t count;
-};
+// The panel's control for a control the kind table names.
+int ControlId(KindControl control);
 
 // In the order they are disabled; empty for kinds that lack nothing (0, 2, 3, 4, others).
-ControlList DisabledControls(int kind);
+std::vector<int> DisabledControls(int kind);
 
 }  // namespace pelmar

@@ -4,15 +4,12 @@
 #include <cstdint>
 
 #include "app/windows1251.h"
+#include "device/kind_table.h"
 #include "device/number_text.h"
 
 namespace pelmar {
 
 namespace {
-
-constexpr const char* kKindNames[] = {
-    "KVELTA-0", "KVELTA-1", "KVELTA-2", "KVELTA-3", "KVELTA-4", "KVELTA-5", "KVELTA-6", "KVELTA-7",
-};
 
 // printf's "%u" and "%02u" of an int: its bits read as unsigned 32-bit, so -1 shows as
 // 4294967295 rather than with a sign.
@@ -22,16 +19,9 @@ std::string Unsigned(int value, int minDigits = 0) {
 
 }  // namespace
 
-const char* KindName(int kind) {
-    if (kind < 0 || kind >= static_cast<int>(sizeof kKindNames / sizeof kKindNames[0])) {
-        return nullptr;
-    }
-    return kKindNames[kind];
-}
-
 std::string BuildWindowTitle(const DeviceState& state) {
     std::string title;
-    if (const char* name = KindName(state.m_nKind)) title += name;
+    if (const KindRow* kind = KindRowOf(state.m_nKind)) title += kind->name;
     title += " Номер ";
     title += Unsigned(state.m_nSerial);
     title += " Изготовлен ";

@@ -7,11 +7,9 @@
 
 namespace pelmar {
 
-// The name of a device kind, nullptr for a kind outside 0..7.
-const char* KindName(int kind);
-
-// Kind name, " Номер ", serial, " Изготовлен ", " DD/MM/YY Версия ПО ", firmware: each
-// piece whole, the numbers as unsigned 32-bit, the firmware decoded from Windows-1251.
+// Kind name (nothing for a kind outside 0..7), " Номер ", serial, " Изготовлен ", " DD/MM/YY Версия
+// ПО ", firmware: each piece whole, the numbers as unsigned 32-bit, the firmware decoded from
+// Windows-1251.
 std::string BuildWindowTitle(const DeviceState& state);
 
 }  // namespace pelmar

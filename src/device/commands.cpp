@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "device/modes.h"
+#include "device/mode_table.h"
 #include "device/number_text.h"
 
 namespace pelmar::cmd {
@@ -85,36 +85,24 @@ std::string Mode(int mode) {
 }
 
 std::string AlphaThreshold(double value) {
-    return Fixed('A', value);
+    return Threshold(MODE_ALPHA, value);
 }
 std::string BetaThreshold(double value) {
-    return Fixed('B', value);
+    return Threshold(MODE_BETA, value);
 }
 std::string GammaThreshold(double value) {
-    return Fixed('C', value);
+    return Threshold(MODE_GAMMA, value);
 }
 std::string DoseThreshold(double value) {
-    return Fixed('D', value);
+    return Threshold(MODE_DOSE, value);
 }
 std::string SearchThreshold(double value) {
-    return Fixed('T', value);
+    return Threshold(MODE_SEARCH, value);
 }
 
 std::string Threshold(int mode, double value) {
-    switch (mode) {
-        case MODE_SEARCH:
-            return SearchThreshold(value);
-        case MODE_GAMMA:
-            return GammaThreshold(value);
-        case MODE_DOSE:
-            return DoseThreshold(value);
-        case MODE_ALPHA:
-            return AlphaThreshold(value);
-        case MODE_BETA:
-            return BetaThreshold(value);
-        default:
-            return {};
-    }
+    const ModeRow* row = ModeRowOf(mode);
+    return row != nullptr ? Fixed(row->thresholdCommand, value) : std::string();
 }
 
 }  // namespace pelmar::cmd

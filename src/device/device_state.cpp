@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "device/mode_table.h"
+
 namespace pelmar {
 
 namespace {
@@ -36,41 +38,18 @@ void DeviceState::SeedDeviceState() {
 }
 
 double* DeviceThreshold(DeviceState& state, int mode) {
-    switch (mode) {
-        case MODE_SEARCH:
-            return &state.m_dSearchThr;
-        case MODE_GAMMA:
-            return &state.m_dGammaThr;
-        case MODE_DOSE:
-            return &state.m_dDoseThr;
-        case MODE_ALPHA:
-            return &state.m_dAlphaThr;
-        case MODE_BETA:
-            return &state.m_dBetaThr;
-        default:
-            return nullptr;
-    }
+    const ModeRow* row = ModeRowOf(mode);
+    return row != nullptr ? &(state.*row->threshold) : nullptr;
 }
 
 const double* DeviceThreshold(const DeviceState& state, int mode) {
-    return DeviceThreshold(const_cast<DeviceState&>(state), mode);
+    const ModeRow* row = ModeRowOf(mode);
+    return row != nullptr ? &(state.*row->threshold) : nullptr;
 }
 
 double* WantedThreshold(DeviceState& state, int mode) {
-    switch (mode) {
-        case MODE_SEARCH:
-            return &state.m_dSearchThrWanted;
-        case MODE_GAMMA:
-            return &state.m_dGammaThrWanted;
-        case MODE_DOSE:
-            return &state.m_dDoseThrWanted;
-        case MODE_ALPHA:
-            return &state.m_dAlphaThrWanted;
-        case MODE_BETA:
-            return &state.m_dBetaThrWanted;
-        default:
-            return nullptr;
-    }
+    const ModeRow* row = ModeRowOf(mode);
+    return row != nullptr ? &(state.*row->thresholdWanted) : nullptr;
 }
 
 }  // namespace pelmar

@@ -107,50 +107,12 @@ std::size_t RealPrefixLength(std::string_view text) {
     return Scan(text).end;
 }
 
-namespace {
-
-// The common meter value ("0.125", "300", " -4.5") converts exactly in one pass: a mantissa
-// below 2^53 and a power of ten up to 22 are both exact doubles, so one division rounds
-// correctly. Anything else (an exponent, many digits, no number) takes the full path.
-bool FastReal(std::string_view text, double* value) {
-    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-    bool negative = false;
-    std::size_t i = SkipSign(text, SkipBlanks(text), &negative);
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fractionDigits = 0;
-    bool inFraction = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !inFraction) {
-            inFraction = true;
-            continue;
-        }
-        if (!IsDigit(c)) break;
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-        if (inFraction) ++fractionDigits;
-        if (mantissa >= kExactLimit || fractionDigits > 22) return false;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) return false;
-    const double magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
-    *value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-}  // namespace
-
 double ReadReal(std::string_view text) {
-    double value = 0.0;
-    if (FastReal(text, &value)) return value;
     const RealShape shape = Scan(text);
     if (shape.end == 0) return 0.0;
     std::string_view number = text.substr(shape.begin, shape.end - shape.begin);
     if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {

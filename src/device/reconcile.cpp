@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "device/commands.h"
-#include "device/modes.h"
+#include "device/mode_table.h"
 #include "device/number_text.h"
 #include "device/trimmed.h"
 
@@ -25,31 +25,22 @@ void ReconcileSetting(int wanted, int& device, std::string (*command)(int),
 // in the same pass). A wanted value equal to the meter's is left alone even out of range;
 // one that clamps onto the meter's value (-5 against 0) needs no command either.
 void ReconcileThreshold(DeviceState& state, const CommandSink& send) {
-    const int mode = state.m_nMode;
-    double* wanted = WantedThreshold(state, mode);
-    double* device = DeviceThreshold(state, mode);
-    if (wanted == nullptr || *wanted == *device) return;
-    *wanted = ClampThreshold(mode, *wanted);
-    if (*wanted == *device) return;
-    *device = *wanted;
-    send(cmd::Threshold(mode, *wanted));
+    const ModeRow* row = ModeRowOf(state.m_nMode);
+    if (row == nullptr) return;
+    double& wanted = state.*row->thresholdWanted;
+    double& device = state.*row->threshold;
+    if (wanted == device) return;
+    wanted = ClampThreshold(row->mode, wanted);
+    if (wanted == device) return;
+    device = wanted;
+    send(cmd::Threshold(row->mode, wanted));
 }
 
 }  // namespace
 
 double ThresholdUpperBound(int mode) {
-    switch (mode) {
-        case MODE_SEARCH:
-        case MODE_ALPHA:
-        case MODE_BETA:
-            return 29999.9;
-        case MODE_GAMMA:
-            return 399999.9;
-        case MODE_DOSE:
-            return 999999.9;
-        default:
-            return 0.0;
-    }
+    const ModeRow* row = ModeRowOf(mode);
+    return row != nullptr ? row->thresholdUpperBound : 0.0;
 }
 
 double ClampThreshold(int mode, double value) {
@@ -66,9 +57,16 @@ std::optional<double> ReadThresholdText(std::string_view text) {
 }
 
 bool StoreThresholdEdit(DeviceState& state, std::string_view text) {
+    const ModeRow* row = ModeRowOf(state.m_nMode);
+    // The field shows the meter's threshold rounded (0.5 as "0" outside gamma). Read back
+    // unchanged, that text would overwrite the meter's value on any unrelated action.
+    if (row != nullptr && text == BaseUnitText(*row, state.*row->threshold)) {
+        state.*row->thresholdWanted = state.*row->threshold;
+        return true;
+    }
     const std::optional<double> value = ReadThresholdText(text);
     if (!value) return false;
-    if (double* wanted = WantedThreshold(state, state.m_nMode)) *wanted = *value;
+    if (row != nullptr) state.*row->thresholdWanted = *value;
     return true;
 }
 

@@ -23,7 +23,9 @@ double ClampThreshold(int mode, double value);
 std::optional<double> ReadThresholdText(std::string_view text);
 
 // Stores the field's number as the wanted threshold of the meter's current mode m_nMode
-// (not of the mode wanted). False when the text is no number: nothing is stored.
+// (not of the mode wanted). A field that still shows the meter's threshold as the readout
+// writes it stands for the meter's value itself, not for its rounded text. False when the
+// text is no number: nothing is stored.
 bool StoreThresholdEdit(DeviceState& state, std::string_view text);
 
 enum class ThresholdEdit {
@@ -35,7 +37,9 @@ enum class ThresholdEdit {
 // difference sets the device value ahead of the meter's answer and sends its command.
 void ReconcileSettings(DeviceState& state, ThresholdEdit threshold, const CommandSink& send);
 
-// The whole pass over a field text: StoreThresholdEdit, then ReconcileSettings.
+// The whole pass behind ApplySettings over the threshold field's text, read once:
+// StoreThresholdEdit, then ReconcileSettings with the threshold taken part only when the
+// field held a number.
 void ApplySettingsPass(DeviceState& state, std::string_view thresholdText, const CommandSink& send);
 
 }  // namespace pelmar

@@ -23,8 +23,11 @@ enum class Key { Return, Escape, Other };
 class CPelmarDlg : public DeviceState, public DriveChannel, private LinkFailureHandler {
 public:
     // --- construction: panel/cpelmar_dlg.cpp
+    // `allocateBlock` gives the transfer block: the portable aligned allocation unless the
+    // platform has its own page allocator.
     CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-               LocalClock& clock = SystemLocalClock());
+               LocalClock& clock = SystemLocalClock(),
+               BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     CPelmarDlg(const CPelmarDlg&) = delete;
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
     ~CPelmarDlg() override = default;
@@ -44,6 +47,7 @@ public:
     void RefreshPanel();
 
     // --- reconciliation over device/reconcile.h: panel/apply_settings.cpp
+    // The threshold field's text, read once into m_szEditText, then device/'s pass.
     void ApplySettings();
     void ReadThresholdEdit();
 
@@ -84,6 +88,8 @@ public:
     char m_szEditText[64] = {};
     // The five clock texts (hour, minute, day, month, year) when clock editing began.
     std::array<std::string, 5> m_strClockAtEdit;
+    // Whether the reading is drawn as an alarm: the window is told only when this changes.
+    int m_bAlarmShown = 0;
     // The failure message has been shown: the panel is ending, and says so only once.
     bool m_bLinkLostShown = false;
 

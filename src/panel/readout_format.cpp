@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "device/kind_table.h"
+#include "device/mode_table.h"
 #include "device/number_text.h"
-#include "panel/texts.h"
 
 namespace pelmar {
 
@@ -25,21 +26,16 @@ std::string WithUnit(const std::string& number, const char* unit) {
 
 }  // namespace
 
-ScaledReading ScaleReading(double value) {
+ScaledReading ScaleReading(double value, std::size_t unitCount) {
+    const int lastStep = unitCount > 0 ? static_cast<int>(unitCount) - 1 : 0;
     int step = 0;
     // An infinity never drops below the limit; the parser saturates, so only finite values
     // arrive, but the loop must end for anything.
-    while (std::isfinite(value) && value >= kStepLimit) {
+    while (step < lastStep && std::isfinite(value) && value >= kStepLimit) {
         value /= kStepDivisor;
         ++step;
     }
     return {FormatReading(value), step};
-}
-
-const char* UnitOfStep(const char* const (&units)[3], int step) {
-    if (step < 0) step = 0;
-    if (step > 2) step = 2;
-    return units[step];
 }
 
 std::string FormatReading(double value) {
@@ -69,10 +65,16 @@ double CorrectedGammaBackground(int kind, double gammaCoef, double background, d
                                 double corrGain, double corrStart) {
     const double a = gammaCoef * background;
     if (!(a > corrStart)) return a;
-    if (kind == 4) return a + 100 * corrGain * (std::exp(corrExp * (a - corrStart)) - 1);
-    if (kind == 2 || kind == 3) {
-        const double d = a - corrStart;
-        return std::exp(0.001 * corrExp * d) + 0.0001 * corrGain * d * d - 1 + a;
+    const KindRow* row = KindRowOf(kind);
+    switch (row != nullptr ? row->correction : GammaCorrection::None) {
+        case GammaCorrection::WithGain:
+            return a + 100 * corrGain * (std::exp(corrExp * (a - corrStart)) - 1);
+        case GammaCorrection::WithQuadratic: {
+            const double d = a - corrStart;
+            return std::exp(0.001 * corrExp * d) + 0.0001 * corrGain * d * d - 1 + a;
+        }
+        case GammaCorrection::None:
+            break;
     }
     return a;
 }
@@ -90,30 +92,16 @@ bool SubtractsBackground(double background) {
 }
 
 std::optional<ReadingTexts> ReadingOf(const DeviceState& s) {
-    switch (s.m_nMode) {
-        case MODE_GAMMA: {
-            ScaledReading r = ScaleReading(s.m_dDoseRate);
-            return ReadingTexts{std::move(r.text), UnitOfStep(text::kGammaUnits, r.step),
-                                BarPosition(s.m_dDoseRate, s.m_dGammaThr)};
-        }
-        case MODE_DOSE: {
-            ScaledReading r = ScaleReading(s.m_dDose);
-            return ReadingTexts{std::move(r.text), UnitOfStep(text::kDoseUnits, r.step),
-                                BarPosition(s.m_dDose, s.m_dDoseThr)};
-        }
-        case MODE_BETA:
-            return ReadingTexts{FormatFixed(s.m_dBetaFlux, 0), text::kFluxUnit,
-                                BarPosition(s.m_dBetaFlux, s.m_dBetaThr)};
-        case MODE_ALPHA:
-            return ReadingTexts{FormatFixed(s.m_dAlphaFlux, 0), text::kFluxUnit,
-                                BarPosition(s.m_dAlphaFlux, s.m_dAlphaThr)};
-        case MODE_SEARCH:
-            return ReadingTexts{FormatFixed(s.m_dCountRate * kSecondsPerMinute, 0),
-                                text::kCountUnit,
-                                BarPosition(s.m_dCountRate, s.m_dSearchThr, kSecondsPerMinute)};
-        default:
-            return std::nullopt;
+    const ModeRow* row = ModeRowOf(s.m_nMode);
+    if (row == nullptr) return std::nullopt;
+    const double reading = s.*row->reading;
+    const int bar = BarPosition(reading, s.*row->threshold, row->perMinute);
+    if (row->units.count == 1) {
+        return ReadingTexts{FormatFixed(reading * row->perMinute, 0), row->units.Base(), bar};
     }
+    ScaledReading scaled = ScaleReading(reading, row->units.count);
+    return ReadingTexts{std::move(scaled.text), row->units[static_cast<std::size_t>(scaled.step)],
+                        bar};
 }
 
 std::string AuxText(const DeviceState& s) {
@@ -122,49 +110,30 @@ std::string AuxText(const DeviceState& s) {
 }
 
 std::optional<BackgroundTexts> BackgroundOf(const DeviceState& s) {
-    const double perMinute = s.m_dBackground * kSecondsPerMinute;
-    switch (s.m_nMode) {
-        case MODE_ALPHA:
-            return BackgroundTexts{FormatFixed(perMinute * s.m_dAlphaCoef, 0), text::kFluxUnit};
-        case MODE_BETA:
-            return BackgroundTexts{FormatFixed(perMinute * s.m_dBetaCoef, 0), text::kFluxUnit};
-        case MODE_GAMMA:
-            return BackgroundTexts{
-                FormatFixed(CorrectedGammaBackground(s.m_nKind, s.m_dGammaCoef, s.m_dBackground,
-                                                     s.m_dCorrExp, s.m_dCorrGain, s.m_dCorrStart),
-                            2),
-                text::kGammaUnits[0]};
-        case MODE_SEARCH:
-            return BackgroundTexts{FormatFixed(perMinute, 0), text::kCountUnit};
-        default:
+    const ModeRow* row = ModeRowOf(s.m_nMode);
+    if (row == nullptr) return std::nullopt;
+    double value = 0;
+    switch (row->background) {
+        case BackgroundForm::Hidden:
             return std::nullopt;
+        case BackgroundForm::PerMinute:
+            value = s.m_dBackground * kSecondsPerMinute;
+            if (row->backgroundCoef != nullptr) value *= s.*row->backgroundCoef;
+            break;
+        case BackgroundForm::Corrected:
+            value = CorrectedGammaBackground(s.m_nKind, s.m_dGammaCoef, s.m_dBackground,
+                                             s.m_dCorrExp, s.m_dCorrGain, s.m_dCorrStart);
+            break;
     }
+    return BackgroundTexts{BaseUnitText(*row, value), row->units.Base()};
 }
 
 std::optional<ThresholdTexts> ThresholdOf(const DeviceState& s) {
-    const double* threshold = DeviceThreshold(s, s.m_nMode);
-    if (threshold == nullptr) return std::nullopt;
-    const char* unit = nullptr;
-    int decimals = 0;
-    switch (s.m_nMode) {
-        case MODE_ALPHA:
-        case MODE_BETA:
-            unit = text::kFluxUnit;
-            break;
-        case MODE_GAMMA:
-            unit = text::kGammaUnits[0];
-            decimals = 2;
-            break;
-        case MODE_DOSE:
-            unit = text::kDoseUnits[0];
-            break;
-        default:
-            unit = text::kCountUnit;
-            break;
-    }
-    std::string value = FormatFixed(*threshold, decimals);
-    std::string scaleMax = WithUnit(value, unit);
-    return ThresholdTexts{std::move(value), unit, std::move(scaleMax)};
+    const ModeRow* row = ModeRowOf(s.m_nMode);
+    if (row == nullptr) return std::nullopt;
+    std::string value = BaseUnitText(*row, s.*row->threshold);
+    std::string scaleMax = WithUnit(value, row->units.Base());
+    return ThresholdTexts{std::move(value), row->units.Base(), std::move(scaleMax)};
 }
 
 }  // namespace pelmar

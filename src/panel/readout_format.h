@@ -2,6 +2,7 @@
 // so every rule of the readout can be checked as a table without a window.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -9,17 +10,15 @@
 
 namespace pelmar {
 
-// A gamma or dose reading brought into the unit that fits it: divided by 1000 while it is
-// at or above 999.9, then formatted with two, one or no decimals by size.
+// A reading brought into the unit that fits it: divided by 1000 while it is at or above
+// 999.9 and a larger unit remains, then formatted with two, one or no decimals by size.
 struct ScaledReading {
     std::string text;
-    int step;  // 0 micro-, 1 milli-, 2 and above the whole unit
+    int step;  // index into the mode's units: 0 micro-, 1 milli-, 2 the whole unit
 };
-ScaledReading ScaleReading(double value);
-
-// The unit of a unit step. The meter never reports 999.9 Sv/h or more; should garbage carry
-// a reading past step 2, the whole unit stays, as the list of units ends there.
-const char* UnitOfStep(const char* const (&units)[3], int step);
+// unitCount: how many units the mode has (the mode table's units); the reading is never
+// carried past the last of them, so the unit always matches the number.
+ScaledReading ScaleReading(double value, std::size_t unitCount = 3);
 
 // "%4.2f", "%4.1f" or "%4.0f" by the size of the value (bounds 10 and 100, strict).
 std::string FormatReading(double value);
@@ -35,8 +34,7 @@ int BarPosition(double reading, double threshold, double perMinute = 1);
 std::string AccumulationText(double seconds);
 
 // The gamma background in microsievert per hour, with the correction of the device kind
-// above the onset: kind 4 an exponential with gain, kinds 2 and 3 an exponential with a
-// quadratic term, every other kind none.
+// (the kind table's GammaCorrection) above the onset.
 double CorrectedGammaBackground(int kind, double gammaCoef, double background, double corrExp,
                                 double corrGain, double corrStart);
 

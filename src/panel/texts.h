@@ -1,4 +1,5 @@
-// Every text the operator sees, in one place, as UTF-8.
+// Every text the operator sees, as UTF-8, but for two columns of device/'s tables: the units
+// of each mode (mode_table.h) and the name of each device kind (kind_table.h).
 #pragma once
 
 namespace pelmar::text {
@@ -7,12 +8,6 @@ inline constexpr const char* kLinkLost = "Нарушена связь с при�
 inline constexpr const char* kNotFound = "Прибор не найден";
 inline constexpr const char* kAskResetDose = "Сбросить дозу ?";
 inline constexpr const char* kAskClearLog = "Очистить журнал ?";
-
-// Units of the readout. The gamma and dose units go up in steps of 1000.
-inline constexpr const char* kGammaUnits[] = {"мкЗв/ч", "мЗв/ч", "Зв/ч"};
-inline constexpr const char* kDoseUnits[] = {"мкЗв", "мЗв", "Зв"};
-inline constexpr const char* kFluxUnit = "1/мин*см2";
-inline constexpr const char* kCountUnit = "1/мин";
 
 // Separators of the clock row.
 inline constexpr const char* kTimeSeparator = ":";

@@ -72,6 +72,30 @@ TEST(Reconcile, ThresholdOfTheCurrentModeIsClampedAndSent) {
     }
 }
 
+// The field shows the meter's threshold rounded to its mode's decimals. That text, read
+// back on an unrelated action, stands for the meter's value; any other text is the
+// operator's and goes out, even one that differs from the shown text only in its form.
+TEST(Reconcile, FieldStillShowingTheMetersRoundedThresholdSendsNothing) {
+    const ThresholdCase cases[] = {
+        {"dose 0.5 shows as 0", MODE_DOSE, 0.5, "0", {}, 0.5},
+        {"search 12.4 shows as 12", MODE_SEARCH, 12.4, "12", {}, 12.4},
+        {"alpha 7.5 shows as 8", MODE_ALPHA, 7.5, "8", {}, 7.5},
+        {"beta 29999.95 shows as 30000", MODE_BETA, 29999.95, "30000", {}, 29999.95},
+        {"gamma 0.125 shows as 0.12", MODE_GAMMA, 0.125, "0.12", {}, 0.125},
+        {"gamma: another form of the same number", MODE_GAMMA, 0.125, "0.120", {"C0.120000"}, 0.12},
+        {"gamma: the whole-number form of another mode", MODE_GAMMA, 0.4, "0", {"C0.000000"}, 0},
+        {"dose: blanks make it the operator's text", MODE_DOSE, 0.5, " 0", {"D0.000000"}, 0},
+    };
+    for (const auto& c : cases) {
+        DeviceState state = Connected(c.mode);
+        *DeviceThreshold(state, c.mode) = c.device;
+        *WantedThreshold(state, c.mode) = 99;  // whatever the last pass left
+        EXPECT_EQ(Apply(state, c.field), c.expected) << c.what;
+        EXPECT_EQ(*WantedThreshold(state, c.mode), c.after) << c.what;
+        EXPECT_EQ(*DeviceThreshold(state, c.mode), c.after) << c.what;
+    }
+}
+
 // A field that holds no number sends no threshold, whatever the wanted value was, and
 // leaves it as it was; the other settings still go out.
 TEST(Reconcile, FieldWithoutANumberSendsNoThreshold) {

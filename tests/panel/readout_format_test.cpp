@@ -6,13 +6,21 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include "panel/texts.h"
+#include "device/modes.h"
+#include "device/number_text.h"
 
 namespace pelmar {
 namespace {
+
+DeviceState InMode(int mode) {
+    DeviceState s;
+    s.m_nMode = mode;
+    return s;
+}
 
 struct ScaleCase {
     double value;
@@ -22,11 +30,10 @@ struct ScaleCase {
 
 TEST(ScaleReading, DividesByThousandFromTheStepLimitAndFormatsBySize) {
     const ScaleCase cases[] = {
-        {0.123, "0.12", 0},     {12.34, "12.3", 0}, {150, " 150", 0},       {999.8, "1000", 0},
-        {999.9, "1.00", 1},     {12340, "12.3", 1}, {2500000, "2.50", 2},   {-5, "-5.00", 0},
-        {5000, "5.00", 1},      {10, "10.0", 0},    {100, " 100", 0},       {9.999, "10.00", 0},
-        {99.99, "100.0", 0},    {0, "0.00", 0},     {999900000, "1.00", 3}, {1.7e308, " 170", 102},
-        {DBL_MAX, " 180", 102},
+        {0.123, "0.12", 0},  {12.34, "12.3", 0}, {150, " 150", 0},       {999.8, "1000", 0},
+        {999.9, "1.00", 1},  {12340, "12.3", 1}, {2500000, "2.50", 2},   {-5, "-5.00", 0},
+        {5000, "5.00", 1},   {10, "10.0", 0},    {100, " 100", 0},       {9.999, "10.00", 0},
+        {99.99, "100.0", 0}, {0, "0.00", 0},     {999900000, "1000", 2}, {2.5e9, "2500", 2},
     };
     for (const ScaleCase& c : cases) {
         const ScaledReading r = ScaleReading(c.value);
@@ -47,19 +54,62 @@ TEST(ScaleReading, EndsForValuesThatNeverDropBelowTheLimit) {
     EXPECT_EQ(ScaleReading(std::numeric_limits<double>::quiet_NaN()).step, 0);
 }
 
-TEST(UnitOfStep, ListEndsAtTheWholeUnit) {
+TEST(ScaleReading, StopsAtTheLastUnitOfTheMode) {
     const struct {
+        double value;
+        std::size_t units;
+        const char* text;
         int step;
-        const char* gamma;
-        const char* dose;
     } cases[] = {
-        {0, "мкЗв/ч", "мкЗв"}, {1, "мЗв/ч", "мЗв"}, {2, "Зв/ч", "Зв"},
-        {3, "Зв/ч", "Зв"},     {102, "Зв/ч", "Зв"},
+        {5000, 1, "5000", 0},  {5000, 2, "5.00", 1},
+        {5e6, 2, "5000", 1},   {1e20, 3, "100000000000000", 2},
+        {999.9, 0, "1000", 0},  // no units at all: nothing to step to
     };
     for (const auto& c : cases) {
-        EXPECT_STREQ(UnitOfStep(text::kGammaUnits, c.step), c.gamma) << c.step;
-        EXPECT_STREQ(UnitOfStep(text::kDoseUnits, c.step), c.dose) << c.step;
+        const ScaledReading r = ScaleReading(c.value, c.units);
+        EXPECT_EQ(r.text, c.text) << c.value << " with " << c.units << " units";
+        EXPECT_EQ(r.step, c.step) << c.value << " with " << c.units << " units";
     }
+}
+
+// Read back in the unit shown, the text is the reading, from a thousandth of the base unit
+// up to the largest double: no step divides without a unit to go with it.
+TEST(ReadingOf, TheUnitMatchesTheNumberAtEverySize) {
+    struct Scale {
+        int mode;
+        double DeviceState::*reading;
+        const char* units[3];
+    };
+    const Scale scales[] = {
+        {MODE_GAMMA, &DeviceState::m_dDoseRate, {"мкЗв/ч", "мЗв/ч", "Зв/ч"}},
+        {MODE_DOSE, &DeviceState::m_dDose, {"мкЗв", "мЗв", "Зв"}},
+    };
+    for (const Scale& scale : scales) {
+        for (double value = 1e-3; std::isfinite(value); value *= 7.3) {
+            DeviceState s = InMode(scale.mode);
+            s.*scale.reading = value;
+            const std::optional<ReadingTexts> r = ReadingOf(s);
+            ASSERT_TRUE(r.has_value());
+            double factor = 0;
+            for (int step = 0; step < 3; ++step) {
+                if (std::string(r->unit) == scale.units[step]) factor = std::pow(1000.0, step);
+            }
+            ASSERT_NE(factor, 0) << r->unit << " is no unit of mode " << scale.mode;
+            const double shown = ReadReal(r->value) * factor;
+            // Two, one or no decimals: at worst a half of the last digit of a number >= 1.
+            EXPECT_NEAR(shown / value, 1.0, value < 1 ? 0.01 / value : 0.005)
+                << r->value << " " << r->unit << " for " << value;
+        }
+    }
+}
+
+TEST(ReadingOf, AHugeDoseRateShowsInSievertPerHour) {
+    DeviceState s = InMode(MODE_GAMMA);
+    s.m_dDoseRate = 1e20;
+    const std::optional<ReadingTexts> r = ReadingOf(s);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->value, "100000000000000");
+    EXPECT_STREQ(r->unit, "Зв/ч");
 }
 
 struct BarCase {
@@ -172,12 +222,6 @@ TEST(SubtractsBackground, TicksStrictlyAboveOneThousandth) {
     EXPECT_FALSE(SubtractsBackground(0));
     EXPECT_FALSE(SubtractsBackground(-1.7e308));
     EXPECT_TRUE(SubtractsBackground(1.7e308));
-}
-
-DeviceState InMode(int mode) {
-    DeviceState s;
-    s.m_nMode = mode;
-    return s;
 }
 
 TEST(ReadingOf, EachModeShowsItsOwnReadingUnitAndShare) {

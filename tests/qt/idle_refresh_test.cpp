@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "panel_rig.h"
 #include "res/control_ids.h"
+#include "window_rig.h"
 
 namespace pelmar {
 namespace {
@@ -15,8 +15,8 @@ namespace {
 // window, which is where a control's update() ends up being asked for.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(PanelRig& rig) {
-        for (int id : PanelRig::AllIds()) {
+    explicit PaintCounter(WindowRig& rig) {
+        for (int id : WindowRig::AllIds()) {
             if (QWidget* w = rig.Widget(id)) {
                 w->installEventFilter(this);
                 m_ids[w] = id;
@@ -55,7 +55,7 @@ void Settle() {
 }
 
 // Connected, shown and painted once, with the timer stopped so only the test refreshes.
-void ShowIdle(PanelRig& rig) {
+void ShowIdle(WindowRig& rig) {
     rig.ConnectAndShow();
     rig.window.KillTimer(ID_REFRESH_TIMER);
     Settle();
@@ -72,7 +72,7 @@ private slots:
 };
 
 void IdleRefreshTest::unchangedRefreshPaintsNothing() {
-    PanelRig rig;
+    WindowRig rig;
     ShowIdle(rig);
     PaintCounter counter(rig);
     for (int i = 0; i < 3; ++i) {
@@ -85,7 +85,7 @@ void IdleRefreshTest::unchangedRefreshPaintsNothing() {
 
 // The counter sees paints where they are due: a reading that moves the bar repaints it.
 void IdleRefreshTest::movedReadingPaintsTheBar() {
-    PanelRig rig(StatusRecord::Full().Set('d', "0.05"));
+    WindowRig rig(StatusRecord::Full().Set('d', "0.05"));
     ShowIdle(rig);
     PaintCounter counter(rig);
     rig.drives.SetStatus('E', StatusRecord::Full().Set('d', "0.2").Text());

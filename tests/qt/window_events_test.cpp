@@ -11,8 +11,9 @@
 
 #include <algorithm>
 
-#include "panel_rig.h"
 #include "res/control_ids.h"
+#include "res/dialog_template.h"
+#include "window_rig.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -29,7 +30,7 @@ void Type(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
-bool Sent(const PanelRig& rig, const std::string& command) {
+bool Sent(const WindowRig& rig, const std::string& command) {
     const Commands c = rig.Commands();
     return std::find(c.begin(), c.end(), command) != c.end();
 }
@@ -45,12 +46,17 @@ public:
     int shown = 0;
 };
 
-const std::vector<int> kTabOrder = {
-    IDC_WRITE_LOG,    IDC_CLEAR_LOG, IDC_MODE,     IDC_RESET_DOSE, IDC_THRESHOLD,
-    IDC_LOG_INTERVAL, IDC_VOICE,     IDC_CLICKS,   IDC_BACKLIGHT,  IDC_SUBTRACT_BG,
-    IDC_SET_CLOCK,    IDCANCEL,      IDC_HOUR,     IDC_MINUTE,     IDC_DAY,
-    IDC_MONTH,        IDC_YEAR,      IDC_TIME_SEP, IDC_DATE_SEP1,  IDC_DATE_SEP2,
-};
+// The template's tab stops in creation order, the hidden OK left out: the order Tab must
+// follow, read from the template rather than written out again.
+std::vector<int> TemplateTabStops() {
+    std::vector<int> ids;
+    const DialogTemplate& t = PanelTemplate();
+    for (std::size_t i = 0; i < t.controlCount; ++i) {
+        const ControlTemplate& c = t.controls[i];
+        if ((c.styles & kTabStop) != 0 && (c.styles & kHidden) == 0) ids.push_back(c.id);
+    }
+    return ids;
+}
 
 std::vector<int> Without(std::vector<int> ids, const std::vector<int>& gone) {
     ids.erase(std::remove_if(
@@ -94,21 +100,21 @@ void WindowEventsTest::tabVisitsTabStopsInTemplateOrder_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<std::vector<int>>("expected");
     QTest::newRow("gamma: reset hidden") << "1"
-                                         << "4" << Without(kTabOrder, {IDC_RESET_DOSE});
+                                         << "4" << Without(TemplateTabStops(), {IDC_RESET_DOSE});
     QTest::newRow("dose: subtract hidden") << "2"
-                                           << "4" << Without(kTabOrder, {IDC_SUBTRACT_BG});
+                                           << "4" << Without(TemplateTabStops(), {IDC_SUBTRACT_BG});
     QTest::newRow("kind 6 disables four")
         << "1"
         << "6"
-        << Without(kTabOrder, {IDC_RESET_DOSE, IDC_LOG_INTERVAL, IDC_WRITE_LOG, IDC_BACKLIGHT,
-                               IDC_SUBTRACT_BG});
+        << Without(TemplateTabStops(), {IDC_RESET_DOSE, IDC_LOG_INTERVAL, IDC_WRITE_LOG,
+                                        IDC_BACKLIGHT, IDC_SUBTRACT_BG});
 }
 
 void WindowEventsTest::tabVisitsTabStopsInTemplateOrder() {
     QFETCH(QString, mode);
     QFETCH(QString, kind);
     QFETCH(std::vector<int>, expected);
-    PanelRig rig(StatusRecord::Full().Set('S', mode.toStdString()).Set('y', kind.toStdString()));
+    WindowRig rig(StatusRecord::Full().Set('S', mode.toStdString()).Set('y', kind.toStdString()));
     rig.ConnectAndShow();
     rig.window.Control(expected.front())->setFocus(Qt::TabFocusReason);
     std::vector<int> visited = {rig.FocusedId()};
@@ -122,7 +128,7 @@ void WindowEventsTest::tabVisitsTabStopsInTemplateOrder() {
 }
 
 void WindowEventsTest::programmaticChangesRaiseNoNotification() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     const Commands before = rig.Commands();
     rig.window.SelectItem(IDC_MODE, 2);
@@ -136,7 +142,7 @@ void WindowEventsTest::programmaticChangesRaiseNoNotification() {
 }
 
 void WindowEventsTest::operatorPickInListReachesDialog() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     rig.window.SetFocus(IDC_MODE);
     Press(Qt::Key_Down);  // on the closed list: "Гамма" to "Доза"
@@ -145,7 +151,7 @@ void WindowEventsTest::operatorPickInListReachesDialog() {
 }
 
 void WindowEventsTest::operatorClickOnCheckBoxReachesDialog() {
-    PanelRig rig;  // sound 131: clicks on
+    WindowRig rig;  // sound 131: clicks on
     rig.ConnectAndShow();
     auto* clicks = qobject_cast<QCheckBox*>(rig.Widget(IDC_CLICKS));
     QVERIFY(clicks->isChecked());
@@ -165,7 +171,7 @@ void WindowEventsTest::editFocusReachesDialog_data() {
 void WindowEventsTest::editFocusReachesDialog() {
     QFETCH(int, id);
     QFETCH(bool, clock);
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     int& flag = clock ? rig.dialog->m_bEditingClock : rig.dialog->m_bEditingThreshold;
     QCOMPARE(flag, 0);
@@ -199,7 +205,7 @@ void WindowEventsTest::hidingTheFocusedControlFocusesNoField() {
     QFETCH(int, focused);
     QFETCH(QString, threshold);
     const StatusRecord meter = StatusRecord::Full().Set('C', "0.3").Set('D', "1000");
-    PanelRig rig(StatusRecord(meter).Set('S', fromMode.toStdString()));
+    WindowRig rig(StatusRecord(meter).Set('S', fromMode.toStdString()));
     rig.ConnectAndShow();
     rig.window.SetFocus(focused);
     QCOMPARE(rig.FocusedId(), focused);
@@ -216,7 +222,7 @@ void WindowEventsTest::hidingTheFocusedControlFocusesNoField() {
 }
 
 void WindowEventsTest::enterCommitsFieldAndPressesNoButton() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QTest::mouseClick(rig.Widget(IDC_THRESHOLD), Qt::LeftButton);
     QCOMPARE(rig.dialog->m_bEditingThreshold, 1);
@@ -231,7 +237,7 @@ void WindowEventsTest::enterCommitsFieldAndPressesNoButton() {
 }
 
 void WindowEventsTest::enterOnFocusedButtonDoesNotPressIt() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     BoxAnswerer answerer(QMessageBox::Yes);
     rig.window.SetFocus(IDC_CLEAR_LOG);
@@ -244,7 +250,7 @@ void WindowEventsTest::enterOnFocusedButtonDoesNotPressIt() {
 }
 
 void WindowEventsTest::enterInOpenListPicksTheEntry() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     auto* list = qobject_cast<QComboBox*>(rig.Widget(IDC_LOG_INTERVAL));
     rig.window.SetFocus(IDC_LOG_INTERVAL);
@@ -259,7 +265,7 @@ void WindowEventsTest::enterInOpenListPicksTheEntry() {
 }
 
 void WindowEventsTest::hourFieldTakesNoMoreThanFitsWhileMinuteScrolls() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QTest::mouseClick(rig.Widget(IDC_HOUR), Qt::LeftButton);
     qobject_cast<QLineEdit*>(rig.Widget(IDC_HOUR))->clear();
@@ -287,7 +293,7 @@ void WindowEventsTest::wheelMovesOnlyTheFocusedList_data() {
 
 void WindowEventsTest::wheelMovesOnlyTheFocusedList() {
     QFETCH(bool, focused);
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QWidget* list = rig.Widget(IDC_MODE);
     rig.window.SetFocus(focused ? IDC_MODE : IDC_WRITE_LOG);
@@ -308,7 +314,7 @@ void WindowEventsTest::exitRoutesEndTheModalRun_data() {
 
 void WindowEventsTest::exitRoutesEndTheModalRun() {
     QFETCH(QString, route);
-    PanelRig rig;
+    WindowRig rig;
     int shown = 0;
     QTimer::singleShot(0, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&rig.window));
@@ -356,7 +362,7 @@ void WindowEventsTest::questionBoxAnswersDecide_data() {
 void WindowEventsTest::questionBoxAnswersDecide() {
     QFETCH(int, answer);
     QFETCH(bool, reset);
-    PanelRig rig(StatusRecord::Full().Set('S', "2"));
+    WindowRig rig(StatusRecord::Full().Set('S', "2"));
     rig.ConnectAndShow();
     BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
     QTest::mouseClick(rig.Widget(IDC_RESET_DOSE), Qt::LeftButton);
@@ -371,7 +377,7 @@ void WindowEventsTest::questionBoxAnswersDecide() {
 }
 
 void WindowEventsTest::timerTicksReachDialogUntilKilled() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     rig.window.KillTimer(ID_REFRESH_TIMER);
     const std::size_t polls = rig.drives.CommandsWritten('E').size();
