@@ -11,7 +11,7 @@ void CPelmarDlg::OnTimer(int /*timerId*/) {
     if (old > 1) {
         m_nTick = 0;
         // The bit of the status just polled; other bits carry nothing for the alarm.
-        if ((m_nStatusBits & 1) != 0) PlayAlarm();
+        if (AlarmOn(*this)) PlayAlarm();
     }
 }
 

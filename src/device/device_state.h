@@ -105,4 +105,9 @@ double* DeviceThreshold(DeviceState& state, int mode);
 double* WantedThreshold(DeviceState& state, int mode);
 const double* DeviceThreshold(const DeviceState& state, int mode);
 
+// The meter reports its alarm in bit 0 of the status bits; no other bit means an alarm.
+inline bool AlarmOn(const DeviceState& state) {
+    return (state.m_nStatusBits & 1) != 0;
+}
+
 }  // namespace pelmar

@@ -85,6 +85,8 @@ public:
     char m_szEditText[64] = {};
     // The five clock texts (hour, minute, day, month, year) when clock editing began.
     std::array<std::string, 5> m_strClockAtEdit;
+    // Whether the reading is drawn as an alarm: the window is told only when this changes.
+    int m_bAlarmShown = 0;
     // The failure message has been shown: the panel is ending, and says so only once.
     bool m_bLinkLostShown = false;
 

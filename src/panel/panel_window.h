@@ -45,6 +45,11 @@ public:
 
     virtual void SetFocus(int id) = 0;
 
+    // Draws the control in the alarm colour, or as usual again. Turning it on also asks for
+    // the operator's attention once (the task-bar button flashes), for an alarm that no
+    // sound device plays.
+    virtual void ShowAlarm(int id, bool alarm) = 0;
+
     // Modal boxes with the application's name as caption: OK with the exclamation icon, and
     // Yes/No with the question icon (true for Yes).
     virtual void MessageBox(const std::string& text) = 0;

@@ -40,6 +40,15 @@ void ShowReading(const DeviceState& s, PanelWindow& window) {
     window.SetPos(IDC_PROGRESS, reading ? reading->barPosition : 0);
 }
 
+// The alarm is seen as well as heard: the reading turns red while the meter reports it, also
+// where no sound device plays the alarm.
+void ShowAlarmState(const DeviceState& s, int& shown, PanelWindow& window) {
+    const int alarm = AlarmOn(s) ? 1 : 0;
+    if (alarm == shown) return;
+    window.ShowAlarm(IDC_VALUE, alarm != 0);
+    shown = alarm;
+}
+
 void ShowBackground(const DeviceState& s, PanelWindow& window) {
     if (const std::optional<BackgroundTexts> background = BackgroundOf(s)) {
         window.SetText(IDC_BACKGROUND, background->value);
@@ -64,6 +73,7 @@ void CPelmarDlg::RefreshPanel() {
     if (!m_bEditingClock) ShowClock(*this, m_window);
     ShowDoseModeControls(*this, m_window);
     ShowReading(*this, m_window);
+    ShowAlarmState(*this, m_bAlarmShown, m_window);
     m_window.SetText(IDC_AUX, AuxText(*this));
     m_window.SetText(IDC_LOG_COUNT, LogCountText(m_nLogCount));
     m_window.SetCheck(IDC_SUBTRACT_BG, SubtractsBackground(m_dBackground));

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "model_host.h"
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/testing/panel_model.h"
 #include "panel/texts.h"
-#include "recording_sound.h"
-#include "support/fake_drives.h"
-#include "support/status_record_text.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
@@ -28,12 +25,11 @@ std::string Meter(int kind = 3, int pcLink = 0) {
         .Text();
 }
 
-struct Rig {
-    Rig() { window.Attach(dlg); }
-
+// The bare rig with the connect tests' own views of what happened.
+struct Rig : PanelRig {
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
-        for (const ShownBox& box : window.Boxes()) texts.push_back(box.text);
+        for (const ShownBox& box : model.Boxes()) texts.push_back(box.text);
         return texts;
     }
     // Command texts written to every letter, "E:l1" style, in letter order.
@@ -52,11 +48,6 @@ struct Rig {
         }
         return false;
     }
-
-    FakeDrives drives;
-    PanelModel window;
-    RecordingSound sound;
-    CPelmarDlg dlg{window, drives, sound};
 };
 
 const std::vector<std::string> kNotFoundOnly{text::kNotFound};
@@ -77,17 +68,17 @@ TEST_P(NoMeter, SaysNotFoundAndEndsWithCancel) {
     EXPECT_EQ(rig.dlg.OnInitDialog(), 1);
 
     EXPECT_EQ(rig.BoxTexts(), kNotFoundOnly);
-    ASSERT_TRUE(rig.window.Ended());
-    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    ASSERT_TRUE(rig.model.Ended());
+    EXPECT_EQ(rig.model.Result(), kResultCancel);
     EXPECT_EQ(rig.AllCommands(), GetParam().commands);
-    EXPECT_EQ(rig.window.Count(Op::SetCaption), 0u);
-    EXPECT_EQ(rig.window.Count(Op::Enable), 0u);
-    EXPECT_EQ(rig.window.Count(Op::SetTimer), 0u);
-    EXPECT_EQ(rig.window.Count(Op::SetText), 0u) << "no refresh";
+    EXPECT_EQ(rig.model.Count(Op::SetCaption), 0u);
+    EXPECT_EQ(rig.model.Count(Op::Enable), 0u);
+    EXPECT_EQ(rig.model.Count(Op::SetTimer), 0u);
+    EXPECT_EQ(rig.model.Count(Op::SetText), 0u) << "no refresh";
     EXPECT_EQ(rig.dlg.m_bLinkDown, 1);
     // The measurement fonts and the bar's range are set before the scan, meter or not.
-    EXPECT_EQ(rig.window.Count(Op::SetFont), 3u);
-    EXPECT_EQ(rig.window.Count(Op::SetRange, IDC_PROGRESS), 1u);
+    EXPECT_EQ(rig.model.Count(Op::SetFont), 3u);
+    EXPECT_EQ(rig.model.Count(Op::SetRange, IDC_PROGRESS), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,13 +122,13 @@ TEST(Connect, TakesTheFirstFreeMeterInLetterOrderAndLeavesTheLaterOnesAlone) {
     rig.dlg.OnInitDialog();
 
     EXPECT_TRUE(rig.BoxTexts().empty());
-    EXPECT_FALSE(rig.window.Ended());
+    EXPECT_FALSE(rig.model.Ended());
     EXPECT_EQ(rig.dlg.m_bLinkDown, 0);
     // The busy meter was polled once; the taken one got its link switched on between the
     // scan's poll and the first refresh.
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"E:2", "G:2", "G:l1", "G:2"}));
     for (char letter = 'H'; letter <= 'Z'; ++letter) EXPECT_FALSE(rig.Touched(letter)) << letter;
-    EXPECT_EQ(rig.window.Caption().rfind("KVELTA-5 ", 0), 0u) << rig.window.Caption();
+    EXPECT_EQ(rig.model.Caption().rfind("KVELTA-5 ", 0), 0u) << rig.model.Caption();
 }
 
 TEST(Connect, RunsItsStepsInOrderAndStartsTheTimerLast) {
@@ -145,7 +136,7 @@ TEST(Connect, RunsItsStepsInOrderAndStartsTheTimerLast) {
     rig.drives.AddMeter('D', Meter(5));
     rig.dlg.OnInitDialog();
 
-    const std::vector<LoggedOp>& log = rig.window.Log();
+    const std::vector<LoggedOp>& log = rig.model.Log();
     ASSERT_GE(log.size(), 10u);
     // Icons big then small, the fonts large, small, small, the bar's range then position.
     const std::vector<std::pair<Op, int>> opening{
@@ -159,20 +150,20 @@ TEST(Connect, RunsItsStepsInOrderAndStartsTheTimerLast) {
             EXPECT_EQ(log[i].id, opening[i].second) << "op " << i;
         }
     }
-    EXPECT_EQ(rig.window.Icon(true), rig.dlg.m_hIcon);
-    EXPECT_EQ(rig.window.Icon(false), rig.dlg.m_hIcon);
+    EXPECT_EQ(rig.model.Icon(true), rig.dlg.m_hIcon);
+    EXPECT_EQ(rig.model.Icon(false), rig.dlg.m_hIcon);
     EXPECT_EQ(log[5].value, 0);  // range low; the model keeps the high end
-    EXPECT_EQ(rig.window.Control(IDC_PROGRESS).rangeHigh, 100);
+    EXPECT_EQ(rig.model.Control(IDC_PROGRESS).rangeHigh, 100);
 
-    const FontSpec& large = rig.window.Control(IDC_VALUE).font.value();
-    const FontSpec& small = rig.window.Control(IDC_AUX).font.value();
+    const FontSpec& large = rig.model.Control(IDC_VALUE).font.value();
+    const FontSpec& small = rig.model.Control(IDC_AUX).font.value();
     EXPECT_EQ(large.face, "Tahoma");
     EXPECT_EQ(large.pixelHeight, 86);
     EXPECT_EQ(large.weight, 700);
     EXPECT_EQ(small.face, "Tahoma");
     EXPECT_EQ(small.pixelHeight, 32);
     EXPECT_EQ(small.weight, 700);
-    EXPECT_EQ(rig.window.Control(IDC_VALUE_UNIT).font->pixelHeight, 32);
+    EXPECT_EQ(rig.model.Control(IDC_VALUE_UNIT).font->pixelHeight, 32);
 
     // Caption, then the kind's controls disabled, then the refresh's writes, then the timer.
     std::size_t caption = log.size(), disable = log.size(), firstText = log.size();
@@ -185,8 +176,8 @@ TEST(Connect, RunsItsStepsInOrderAndStartsTheTimerLast) {
     EXPECT_LT(disable, firstText);
     EXPECT_EQ(log.back().op, Op::SetTimer);
     EXPECT_EQ(log.back().id, ID_REFRESH_TIMER);
-    EXPECT_EQ(rig.window.TimerPeriod(ID_REFRESH_TIMER), 1000);
-    EXPECT_EQ(rig.window.Count(Op::SetTimer), 1u);
+    EXPECT_EQ(rig.model.TimerPeriod(ID_REFRESH_TIMER), 1000);
+    EXPECT_EQ(rig.model.Count(Op::SetTimer), 1u);
 }
 
 TEST(Connect, SeedsWantedValuesFromTheScanPollBeforeTheLinkWasSwitchedOn) {
@@ -211,14 +202,14 @@ TEST(Connect, TitleShowsTheIdentityAndIsBuiltOnce) {
     rig.drives.AddMeter('D', Meter(3));
     rig.dlg.OnInitDialog();
     const std::string expected = "KVELTA-3 Номер 1234 Изготовлен  22/12/09 Версия ПО 2.05";
-    EXPECT_EQ(rig.window.Caption(), expected);
+    EXPECT_EQ(rig.model.Caption(), expected);
     EXPECT_EQ(rig.dlg.m_strTitle, expected);
 
     rig.drives.SetStatus('D', StatusRecord::Full().Set('y', "6").Set('M', "77").Text());
     rig.dlg.OnTimer(ID_REFRESH_TIMER);
     EXPECT_EQ(rig.dlg.m_nSerial, 77);
-    EXPECT_EQ(rig.window.Caption(), expected);
-    EXPECT_EQ(rig.window.Count(Op::SetCaption), 1u);
+    EXPECT_EQ(rig.model.Caption(), expected);
+    EXPECT_EQ(rig.model.Count(Op::SetCaption), 1u);
 }
 
 // --- what each kind lacks, and where the focus lands
@@ -235,7 +226,7 @@ TEST_P(KindControls, DisablesWhatTheKindLacksAndFocusesTheFirstUsableControl) {
     FakeDrives drives;
     drives.AddMeter('D', Meter(GetParam().kind));
     PanelModel window;
-    RecordingSound sound;
+    SilentSound sound;
     ModelHost host(window);
     CPelmarApp app(window, host, drives, sound);
     std::vector<int> disabledOrder;
@@ -278,9 +269,9 @@ TEST(Connect, KindOneKeepsTheClockButtonAndSeparatorsEnabled) {
     rig.dlg.OnInitDialog();
     for (int id : {IDC_SET_CLOCK, IDC_TIME_SEP, IDC_DATE_SEP1, IDC_DATE_SEP2, IDC_MODE,
                    IDC_THRESHOLD, IDCANCEL}) {
-        EXPECT_TRUE(rig.window.Enabled(id)) << id;
+        EXPECT_TRUE(rig.model.Enabled(id)) << id;
     }
-    EXPECT_FALSE(rig.window.Enabled(IDC_HOUR));
+    EXPECT_FALSE(rig.model.Enabled(IDC_HOUR));
 }
 
 // --- failures during the connect
@@ -295,12 +286,12 @@ TEST(Connect, FailedLinkSwitchShowsOneMessage) {
     rig.dlg.OnInitDialog();
 
     EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
-    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_EQ(rig.model.Result(), kResultCancel);
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
     // The rest of the sequence ran on a dead link: the title and the kind's controls are
     // set, the refresh polled nothing.
-    EXPECT_EQ(rig.window.Count(Op::SetCaption), 1u);
-    EXPECT_EQ(rig.window.Count(Op::SetTimer), 1u);
+    EXPECT_EQ(rig.model.Count(Op::SetCaption), 1u);
+    EXPECT_EQ(rig.model.Count(Op::SetTimer), 1u);
     EXPECT_EQ(rig.dlg.m_bLinkDown, 1);
 }
 
@@ -314,7 +305,7 @@ TEST(Connect, FailedLinkSwitchStillTriesTheClosingCommands) {
 
     EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2", "D:Z", "D:l0", "D:a"}));
-    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_EQ(rig.model.Result(), kResultCancel);
 }
 
 TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
@@ -326,12 +317,12 @@ TEST(Connect, FailedPollDuringTheScanTakesNoLaterMeter) {
     rig.dlg.OnInitDialog();
 
     EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{text::kLinkLost}));
-    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_EQ(rig.model.Result(), kResultCancel);
     EXPECT_FALSE(rig.Touched('E'));
     // No closing commands: this panel never switched the meter's link on.
     EXPECT_EQ(rig.AllCommands(), (std::vector<std::string>{"D:2"}));
-    EXPECT_EQ(rig.window.Count(Op::SetCaption), 0u);
-    EXPECT_EQ(rig.window.Count(Op::SetTimer), 0u);
+    EXPECT_EQ(rig.model.Count(Op::SetCaption), 0u);
+    EXPECT_EQ(rig.model.Count(Op::SetTimer), 0u);
 }
 
 // --- the application object
@@ -362,7 +353,7 @@ TEST(Application, RunsOnePanelAndItsExitStatusTellsHowItEnded) {
         FakeDrives drives;
         if (c.meter) drives.AddMeter('D', Meter(3));
         PanelModel window;
-        RecordingSound sound;
+        SilentSound sound;
         ModelHost host(window);
         bool loopRan = false;
         host.loop = [&](CPelmarDlg& dlg) {

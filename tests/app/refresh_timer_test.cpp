@@ -1,4 +1,5 @@
-// The refresh tick: a poll every tick, the alarm bit looked at every third tick only.
+// The refresh tick: a poll every tick, the alarm bit looked at every third tick only, and
+// ticks that come while a question is open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,50 +7,38 @@
 #include <vector>
 
 #include "panel/control_ids.h"
-#include "panel/cpelmar_dlg.h"
-#include "panel/testing/panel_model.h"
 #include "panel/texts.h"
-#include "recording_sound.h"
 #include "res/alarm_sound.h"
-#include "support/fake_drives.h"
-#include "support/status_record_text.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
 
-std::string WithBits(int bits) {
-    return StatusRecord::Full().Set('h', std::to_string(bits)).Text();
+StatusRecord WithBits(int bits) {
+    return StatusRecord::Full().Set('h', std::to_string(bits));
 }
 
-// A connected panel whose meter reports no alarm at connect.
-struct Connected {
-    Connected() {
-        window.Attach(dlg);
-        drives.AddMeter('D', WithBits(0));
-        dlg.OnInitDialog();
-    }
+// A started panel whose meter reports no alarm at connect.
+struct Connected : PanelRig {
+    explicit Connected(const StatusRecord& status = WithBits(0)) { Start(status); }
+    using PanelRig::Tick;
     // One tick with the meter reporting these status bits; true when it sounded the alarm.
     bool Tick(int bits) {
-        drives.SetStatus('D', WithBits(bits));
+        Serve(WithBits(bits));
         const std::size_t before = sound.played.size();
         dlg.OnTimer(ID_REFRESH_TIMER);
         return sound.played.size() > before;
     }
 
     std::size_t Polls() const {
-        const std::vector<std::string> commands = drives.CommandsWritten('D');
+        const std::vector<std::string> commands = drives.CommandsWritten(kLetter);
         return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), "2"));
     }
-
-    FakeDrives drives;
-    PanelModel window;
-    RecordingSound sound;
-    CPelmarDlg dlg{window, drives, sound};
 };
 
 TEST(RefreshTimer, CounterRunsZeroOneTwoFromTheConnect) {
     Connected panel;
-    ASSERT_TRUE(panel.window.TimerRunning(ID_REFRESH_TIMER));
+    ASSERT_TRUE(panel.model.TimerRunning(ID_REFRESH_TIMER));
     EXPECT_EQ(panel.dlg.m_nTick, 0);
     const int expected[] = {1, 2, 0, 1, 2, 0, 1};
     for (int after : expected) {
@@ -60,9 +49,9 @@ TEST(RefreshTimer, CounterRunsZeroOneTwoFromTheConnect) {
 
 TEST(RefreshTimer, EveryTickPollsTheMeterOnce) {
     Connected panel;
-    const std::size_t before = panel.drives.CommandsWritten('D').size();
+    const std::size_t before = panel.drives.CommandsWritten(PanelRig::kLetter).size();
     for (int i = 0; i < 4; ++i) panel.Tick(0);
-    const std::vector<std::string> commands = panel.drives.CommandsWritten('D');
+    const std::vector<std::string> commands = panel.drives.CommandsWritten(PanelRig::kLetter);
     ASSERT_EQ(commands.size(), before + 4);
     for (std::size_t i = before; i < commands.size(); ++i) EXPECT_EQ(commands[i], "2");
 }
@@ -104,13 +93,13 @@ TEST(RefreshTimer, AlarmPlaysTheEmbeddedSound) {
 
 TEST(RefreshTimer, RefreshesOutsideTheTickDoNotAdvanceTheCounter) {
     Connected panel;
-    panel.drives.SetStatus('D', WithBits(1));
+    panel.Serve(WithBits(1));
     std::vector<int> sounding;
     for (int tick = 1; tick <= 6; ++tick) {
         // Each operator action refreshes at once, as often as the operator acts.
         const std::size_t polls = panel.Polls();
-        ASSERT_TRUE(panel.window.Click(IDC_CLICKS));
-        ASSERT_TRUE(panel.window.Pick(IDC_MODE, tick % 5));
+        ASSERT_TRUE(panel.model.Click(IDC_CLICKS));
+        ASSERT_TRUE(panel.model.Pick(IDC_MODE, tick % 5));
         ASSERT_EQ(panel.Polls(), polls + 2) << "each action refreshed once";
         if (panel.Tick(1)) sounding.push_back(tick);
     }
@@ -121,14 +110,71 @@ TEST(RefreshTimer, FailedPollStopsTheTimerYetTheTickCompletes) {
     Connected panel;
     panel.Tick(1);
     panel.Tick(1);
-    panel.drives.Fail('D', DriveOp::OpenForRead);
+    panel.drives.Fail(PanelRig::kLetter, DriveOp::OpenForRead);
     // The third tick's poll fails: the alarm bit of the last good status still sounds.
     EXPECT_TRUE(panel.Tick(1));
-    EXPECT_FALSE(panel.window.TimerRunning(ID_REFRESH_TIMER));
-    ASSERT_EQ(panel.window.Boxes().size(), 1u);
-    EXPECT_EQ(panel.window.Boxes()[0].text, text::kLinkLost);
-    EXPECT_EQ(panel.window.Result(), kResultCancel);
+    EXPECT_FALSE(panel.model.TimerRunning(ID_REFRESH_TIMER));
+    ASSERT_EQ(panel.model.Boxes().size(), 1u);
+    EXPECT_EQ(panel.model.Boxes()[0].text, text::kLinkLost);
+    EXPECT_EQ(panel.model.Result(), kResultCancel);
     EXPECT_EQ(panel.dlg.m_nTick, 0);
+}
+
+// A question runs the window's own message loop, so the refresh tick still comes while it is
+// open: it polls, and the operator's answer still counts afterwards.
+TEST(RefreshTimer, ATickWhileAQuestionIsOpenPollsAndTheAnswerStillCounts) {
+    const struct {
+        const char* what;
+        const char* mode;  // the reset button shows in dose mode only
+        int button;
+        const char* question;
+        bool yes;
+        Commands sent;  // polls included: the tick's, the answer, the action's refresh
+    } cases[] = {
+        {"reset dose, Yes", "2", IDC_RESET_DOSE, text::kAskResetDose, true, {"2", "d", "2"}},
+        {"reset dose, No", "2", IDC_RESET_DOSE, text::kAskResetDose, false, {"2", "2"}},
+        {"clear log, Yes", "1", IDC_CLEAR_LOG, text::kAskClearLog, true, {"2", "e", "2"}},
+        {"clear log, No", "1", IDC_CLEAR_LOG, text::kAskClearLog, false, {"2", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connected panel(WithBits(0).Set('S', c.mode));
+        int ticks = 0;
+        panel.model.whileShown = [&] { ticks += panel.Tick() ? 1 : 0; };
+        panel.model.ScriptAnswer(c.yes);
+        ASSERT_TRUE(panel.model.Click(c.button));
+
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(panel.dlg.m_nTick, 1);
+        EXPECT_EQ(panel.SentWithPolls(), c.sent);
+        ASSERT_EQ(panel.model.Boxes().size(), 1u);
+        EXPECT_EQ(panel.model.Boxes()[0].text, c.question);
+        EXPECT_EQ(panel.model.Boxes()[0].answer, c.yes);
+        EXPECT_TRUE(panel.model.TimerRunning(ID_REFRESH_TIMER));
+        EXPECT_FALSE(panel.model.Ended());
+    }
+}
+
+// The tick inside the question finds the meter gone: the failure is shown over the question
+// and ends the panel, and a Yes given afterwards sends nothing more.
+TEST(RefreshTimer, APollFailingWhileAQuestionIsOpenEndsThePanelAndTheAnswerSendsNothing) {
+    Connected panel(WithBits(0).Set('S', "2"));
+    panel.model.whileShown = [&] {
+        panel.drives.Fail(PanelRig::kLetter, DriveOp::OpenForRead);
+        EXPECT_TRUE(panel.Tick());
+    };
+    panel.model.ScriptAnswer(true);
+    ASSERT_TRUE(panel.model.Click(IDC_RESET_DOSE));
+
+    // Only the closing commands the failure path tries; no reset after it.
+    EXPECT_EQ(panel.Sent(), (Commands{"Z", "l0", "a"}));
+    std::vector<std::string> shown;
+    for (const ShownBox& box : panel.model.Boxes()) shown.push_back(box.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{text::kAskResetDose, text::kLinkLost}));
+    EXPECT_FALSE(panel.model.TimerRunning(ID_REFRESH_TIMER));
+    EXPECT_TRUE(panel.model.Ended());
+    EXPECT_EQ(panel.model.Result(), kResultCancel);
+    EXPECT_FALSE(panel.Tick()) << "no tick reaches an ended panel";
 }
 
 }  // namespace

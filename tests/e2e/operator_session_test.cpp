@@ -17,7 +17,7 @@
 #include "app/cpelmar_app.h"
 #include "platform/linux/linux_drive_services.h"
 #include "platform/qt/qt_panel_window.h"
-#include "qt/panel_rig.h"
+#include "qt/window_rig.h"
 #include "res/control_ids.h"
 
 namespace pelmar {

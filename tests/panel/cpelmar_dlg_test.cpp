@@ -5,7 +5,7 @@
 
 #include "panel/control_ids.h"
 #include "panel/texts.h"
-#include "panel_fixture.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {

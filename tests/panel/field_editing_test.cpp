@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "attached_panel.h"
 #include "panel/control_ids.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
@@ -40,7 +40,7 @@ TEST(ClockCommit, SendsDateThenTimeOnlyForAValidClock) {
         {"letters", {"7", "5x", "3", "4", "9"}, {}},
     };
     for (const auto& c : cases) {
-        auto panel = AttachedPanel::Make(Meter());
+        auto panel = PanelRig::Attached(Meter());
         PanelModel& model = panel->model;
         ASSERT_TRUE(model.Focus(IDC_HOUR)) << c.what;
         for (std::size_t i = 0; i < kClockFields.size(); ++i) {
@@ -63,14 +63,14 @@ TEST(ClockCommit, SendsDateThenTimeOnlyForAValidClock) {
 }
 
 TEST(ClockCommit, DateAndTimeBlocksEndInTwoCarriageReturns) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_HOUR));
     const char* fields[] = {"7", "5", "3", "4", "9"};
     for (std::size_t i = 0; i < kClockFields.size(); ++i) {
         panel->model.Type(kClockFields[i], fields[i]);
     }
     ASSERT_TRUE(panel->model.Focus(IDC_WRITE_LOG));
-    const std::vector<std::string> blocks = panel->drives.BlocksWritten(AttachedPanel::kLetter);
+    const std::vector<std::string> blocks = panel->drives.BlocksWritten(PanelRig::kLetter);
     std::vector<std::string> texts;
     for (const std::string& block : blocks) {
         ASSERT_EQ(block.size(), 512u);
@@ -94,7 +94,7 @@ TEST(ClockCommit, UnchangedFieldsSendNothing) {
         {"back and forth", {IDC_YEAR, IDC_DAY, IDC_YEAR, IDC_MODE}},
     };
     for (const auto& c : cases) {
-        auto panel = AttachedPanel::Make(Meter());
+        auto panel = PanelRig::Attached(Meter());
         for (int id : c.focusPath) ASSERT_TRUE(panel->model.Focus(id)) << c.what;
         EXPECT_THAT(panel->Sent(), IsEmpty()) << c.what;
         EXPECT_EQ(panel->dlg.m_bEditingClock, 0) << c.what;
@@ -104,9 +104,9 @@ TEST(ClockCommit, UnchangedFieldsSendNothing) {
 // The meter's clock runs on while a field holds the focus; leaving the row unchanged
 // shows the meter's new time instead of setting the old one.
 TEST(ClockCommit, UnchangedRowFollowsTheMeterAgainOnLeaving) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_MINUTE));
-    panel->MeterReports(Meter().Set('t', "12,31,2"));
+    panel->Serve(Meter().Set('t', "12,31,2"));
     panel->dlg.RefreshPanel();
     EXPECT_EQ(panel->model.Text(IDC_MINUTE), "30");
     ASSERT_TRUE(panel->model.Focus(IDC_WRITE_LOG));
@@ -115,7 +115,7 @@ TEST(ClockCommit, UnchangedRowFollowsTheMeterAgainOnLeaving) {
 }
 
 TEST(ClockCommit, ChangedBackToWhatItShowedSendsNothing) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_HOUR));
     panel->model.Type(IDC_HOUR, "24");
     ASSERT_TRUE(panel->model.Focus(IDC_MINUTE));
@@ -128,7 +128,7 @@ TEST(ClockCommit, ChangedBackToWhatItShowedSendsNothing) {
 // Moving to the next clock field commits the row first; a failed commit keeps the row in
 // editing until a later one passes, still against the texts editing began with.
 TEST(ClockCommit, MovingBetweenClockFieldsCommitsFirst) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     PanelModel& model = panel->model;
     ASSERT_TRUE(model.Focus(IDC_HOUR));
     model.Type(IDC_HOUR, "8");
@@ -152,7 +152,7 @@ TEST(ClockCommit, MovingBetweenClockFieldsCommitsFirst) {
 // The set-clock button takes the focus from a clock field, whose commit runs first. A
 // failed commit does not stop the PC clock, and the row keeps the operator's text.
 TEST(ClockCommit, SetClockAfterAFailedCommitStillSendsThePcClock) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     panel->clock.Script({{2024, 12, 31, 23, 59, 59}});
     ASSERT_TRUE(panel->model.Focus(IDC_HOUR));
     panel->model.Type(IDC_HOUR, "24");
@@ -163,7 +163,7 @@ TEST(ClockCommit, SetClockAfterAFailedCommitStillSendsThePcClock) {
 
 TEST(EditingFlags, HoldTheRefreshOffTheFieldBeingEdited) {
     for (int field : kClockFields) {
-        auto panel = AttachedPanel::Make(Meter());
+        auto panel = PanelRig::Attached(Meter());
         ASSERT_TRUE(panel->model.Focus(field));
         EXPECT_EQ(panel->dlg.m_bEditingClock, 1) << "field " << field;
         panel->model.Type(field, "5");
@@ -173,7 +173,7 @@ TEST(EditingFlags, HoldTheRefreshOffTheFieldBeingEdited) {
         EXPECT_EQ(panel->model.Text(field), "5");
         EXPECT_TRUE(panel->model.Wrote(IDC_THRESHOLD)) << "the threshold still follows";
     }
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD));
     EXPECT_EQ(panel->dlg.m_bEditingThreshold, 1);
     panel->model.Type(IDC_THRESHOLD, "77");
@@ -201,7 +201,7 @@ TEST(ThresholdCommit, SendsANumberAndShowsTheMeterAgain) {
         {"12abc", {}},
     };
     for (const auto& c : cases) {
-        auto panel = AttachedPanel::Make(Meter());
+        auto panel = PanelRig::Attached(Meter());
         ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD));
         panel->model.Type(IDC_THRESHOLD, c.typed);
         ASSERT_TRUE(panel->model.Focus(IDC_MODE));
@@ -215,8 +215,8 @@ TEST(ThresholdCommit, SendsANumberAndShowsTheMeterAgain) {
 // A rejected entry does not hold back what else is pending: the meter turned its
 // backlight off by itself, and the operator's wish for it on still goes out.
 TEST(ThresholdCommit, RejectedEntryStillReconcilesTheRest) {
-    auto panel = AttachedPanel::Make(Meter().Set('q', "1"));
-    panel->MeterReports(Meter().Set('q', "0"));
+    auto panel = PanelRig::Attached(Meter().Set('q', "1"));
+    panel->Serve(Meter().Set('q', "0"));
     panel->dlg.RefreshPanel();
     ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD));
     panel->model.Type(IDC_THRESHOLD, "abc");
@@ -225,7 +225,7 @@ TEST(ThresholdCommit, RejectedEntryStillReconcilesTheRest) {
 }
 
 TEST(EnterKey, CommitsTheFieldAndPressesNothing) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD));
     panel->model.Type(IDC_THRESHOLD, "7");
     ASSERT_TRUE(panel->model.PressKey(Key::Return));
@@ -241,7 +241,7 @@ TEST(EnterKey, CommitsTheFieldAndPressesNothing) {
 
 // Kinds 1, 6 and 7 have no write-to-log button: Enter must still commit the field.
 TEST(EnterKey, CommitsAlsoWhenTheWriteLogButtonIsDisabled) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     panel->model.Enable(IDC_WRITE_LOG, false);
     ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD));
     panel->model.Type(IDC_THRESHOLD, "7");
@@ -252,7 +252,7 @@ TEST(EnterKey, CommitsAlsoWhenTheWriteLogButtonIsDisabled) {
 }
 
 TEST(EnterKey, OnTheWriteLogButtonDoesNothing) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Focus(IDC_WRITE_LOG));
     ASSERT_TRUE(panel->model.PressKey(Key::Return));
     EXPECT_THAT(panel->SentWithPolls(), IsEmpty());
@@ -260,7 +260,7 @@ TEST(EnterKey, OnTheWriteLogButtonDoesNothing) {
 }
 
 TEST(EnterKey, OtherKeysGoToTheDialogManager) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     EXPECT_FALSE(panel->dlg.PreTranslateMessage(Key::Escape));
     EXPECT_FALSE(panel->dlg.PreTranslateMessage(Key::Other));
     EXPECT_THAT(panel->model.Log(), IsEmpty());

@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "attached_panel.h"
 #include "panel/control_ids.h"
 #include "panel/texts.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
@@ -17,62 +17,59 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr char kMeter = AttachedPanel::kLetter;
+constexpr char kMeter = PanelRig::kLetter;
 
 struct FailureCase {
     const char* what;
-    std::function<void(AttachedPanel&)> fault;
-    std::function<void(AttachedPanel&)> act;
+    std::function<void(PanelRig&)> fault;
+    std::function<void(PanelRig&)> act;
     Commands reached;   // whole command blocks the meter received from the fault on
     bool timerStopped;  // a failed read stops the ticks; a failed command does not
 };
 
-void Refresh(AttachedPanel& p) {
+void Refresh(PanelRig& p) {
     p.dlg.RefreshPanel();
 }
 
 const FailureCase kFailures[] = {
-    {"a poll's read fails", [](AttachedPanel& p) { p.drives.Fail(kMeter, DriveOp::ReadBlock); },
-     Refresh, Commands{"2", "Z", "l0", "a"}, true},
-    {"a poll's size query fails",
-     [](AttachedPanel& p) { p.drives.Fail(kMeter, DriveOp::QuerySize); }, Refresh,
+    {"a poll's read fails", [](PanelRig& p) { p.drives.Fail(kMeter, DriveOp::ReadBlock); }, Refresh,
      Commands{"2", "Z", "l0", "a"}, true},
+    {"a poll's size query fails", [](PanelRig& p) { p.drives.Fail(kMeter, DriveOp::QuerySize); },
+     Refresh, Commands{"2", "Z", "l0", "a"}, true},
     {"a poll's command file does not open once",
-     [](AttachedPanel& p) { p.drives.Fail(kMeter, DriveOp::OpenForWrite).Times(1); }, Refresh,
+     [](PanelRig& p) { p.drives.Fail(kMeter, DriveOp::OpenForWrite).Times(1); }, Refresh,
      Commands{"Z", "l0", "a"}, false},
-    {"the data file gives no bytes",
-     [](AttachedPanel& p) { p.drives.SetFile(kMeter, "DATA.TXT", ""); }, Refresh,
-     Commands{"2", "Z", "l0", "a"}, true},
-    {"the block holds no status key",
-     [](AttachedPanel& p) { p.drives.SetFile(kMeter, "DATA.TXT", std::string(512, '\0')); },
+    {"the data file gives no bytes", [](PanelRig& p) { p.drives.SetFile(kMeter, "DATA.TXT", ""); },
      Refresh, Commands{"2", "Z", "l0", "a"}, true},
+    {"the block holds no status key",
+     [](PanelRig& p) { p.drives.SetFile(kMeter, "DATA.TXT", std::string(512, '\0')); }, Refresh,
+     Commands{"2", "Z", "l0", "a"}, true},
     {"an action's command is lost once",
-     [](AttachedPanel& p) { p.drives.Fail(kMeter, DriveOp::WriteBlock).Times(1); },
-     [](AttachedPanel& p) { p.model.Click(IDC_WRITE_LOG); }, Commands{"Z", "l0", "a"}, false},
+     [](PanelRig& p) { p.drives.Fail(kMeter, DriveOp::WriteBlock).Times(1); },
+     [](PanelRig& p) { p.model.Click(IDC_WRITE_LOG); }, Commands{"Z", "l0", "a"}, false},
     // Each closing command is tried once, whatever became of the one before.
     {"the error lasts into the first closing command",
-     [](AttachedPanel& p) { p.drives.Fail(kMeter, DriveOp::WriteBlock).Times(2); }, Refresh,
+     [](PanelRig& p) { p.drives.Fail(kMeter, DriveOp::WriteBlock).Times(2); }, Refresh,
      Commands{"l0", "a"}, false},
     {"the command file stays shut",
-     [](AttachedPanel& p) { p.drives.Fail(kMeter, DriveOp::OpenForWrite); }, Refresh, Commands{},
-     false},
+     [](PanelRig& p) { p.drives.Fail(kMeter, DriveOp::OpenForWrite); }, Refresh, Commands{}, false},
     // Its mount detached, the meter's letter names an empty folder on the PC's own disk.
     {"the meter's disk has gone",
-     [](AttachedPanel& p) {
+     [](PanelRig& p) {
          p.drives.RemoveFile(kMeter, "DATA.TXT");
          p.drives.RemoveFile(kMeter, "ZATA.TXT");
      },
      Refresh, Commands{}, false},
 };
 
-std::vector<std::string> Since(const AttachedPanel& panel, std::size_t before) {
+std::vector<std::string> Since(const PanelRig& panel, std::size_t before) {
     const std::vector<std::string> all = panel.drives.CommandsWritten(kMeter);
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
 }
 
 TEST(LinkFailure, OneMessageTheClosingCommandsTriedAndTheEnd) {
     for (const FailureCase& c : kFailures) {
-        auto panel = AttachedPanel::Make();
+        auto panel = PanelRig::Attached();
         panel->model.SetTimer(ID_REFRESH_TIMER, 1000);
         const std::size_t before = panel->drives.CommandsWritten(kMeter).size();
         c.fault(*panel);
@@ -94,7 +91,7 @@ TEST(LinkFailure, OneMessageTheClosingCommandsTriedAndTheEnd) {
 // Ticks and clicks that still arrive before the window closes find nothing to do.
 TEST(LinkFailure, NothingMoreIsTriedOrShownAfterIt) {
     for (const FailureCase& c : kFailures) {
-        auto panel = AttachedPanel::Make();
+        auto panel = PanelRig::Attached();
         c.fault(*panel);
         c.act(*panel);
         const std::size_t calls = panel->drives.Calls().size();
@@ -108,7 +105,7 @@ TEST(LinkFailure, NothingMoreIsTriedOrShownAfterIt) {
 }
 
 TEST(LinkFailure, NoFileIsLeftWhereTheMetersDiskWas) {
-    auto panel = AttachedPanel::Make();
+    auto panel = PanelRig::Attached();
     panel->drives.RemoveFile(kMeter, "DATA.TXT");
     panel->drives.RemoveFile(kMeter, "ZATA.TXT");
     panel->dlg.RefreshPanel();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel/control_ids.h"
-#include "panel_fixture.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
@@ -54,7 +54,7 @@ Trace TraceOf(const PanelModel& model) {
     return trace;
 }
 
-StatusRecord Meter() {
+StatusRecord FreeMeter() {
     return StatusRecord::Full().Set('S', "1").Set('l', "0");
 }
 
@@ -64,7 +64,7 @@ TEST(MessageMap, DispatchRunsTheHandlerOfItsEntry) {
         PanelRig notified;
         PanelRig called;
         for (PanelRig* rig : {&notified, &called}) {
-            rig->Connect(Meter());
+            rig->Connect(FreeMeter());
             rig->model.ScriptAnswer(true);
         }
         EXPECT_TRUE(notified.dlg.OnNotify(e.code, e.id)) << e.id;
@@ -75,7 +75,7 @@ TEST(MessageMap, DispatchRunsTheHandlerOfItsEntry) {
 }
 
 TEST_F(PanelTest, ANotificationWithoutAnEntryIsLeftToTheWindow) {
-    Connect(Meter());
+    Connect(FreeMeter());
     const std::pair<Notification, int> unbound[] = {
         {Notification::Clicked, IDC_VALUE},      {Notification::SelChange, IDC_THRESHOLD},
         {Notification::KillFocus, IDC_TIME_SEP}, {Notification::SetFocus, IDC_DATE_SEP2},

@@ -8,10 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "attached_panel.h"
 #include "panel/control_ids.h"
 #include "panel/texts.h"
 #include "res/icon.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-bool RefreshedLast(const AttachedPanel& panel) {
+bool RefreshedLast(const PanelRig& panel) {
     const Commands all = panel.SentWithPolls();
     return !all.empty() && all.back() == "2";
 }
@@ -42,7 +42,7 @@ TEST(OperatorActions, ButtonsSendTheirCommandAndRefresh) {
         {"write log, without asking", "1", IDC_WRITE_LOG, std::nullopt, nullptr, {"V"}},
     };
     for (const auto& c : cases) {
-        auto panel = AttachedPanel::Make(Meter().Set('S', c.mode));
+        auto panel = PanelRig::Attached(Meter().Set('S', c.mode));
         if (c.answer) panel->model.ScriptAnswer(*c.answer);
         ASSERT_TRUE(panel->model.Click(c.control)) << c.what;
         EXPECT_EQ(panel->Sent(), c.expected) << c.what;
@@ -101,7 +101,7 @@ TEST(OperatorActions, ListsAndCheckBoxesReconcileTheirSetting) {
         {"background cleared", Meter().Set('s', "0.25"), IDC_SUBTRACT_BG, kClick, {"P0.0"}},
     };
     for (const auto& c : cases) {
-        auto panel = AttachedPanel::Make(c.meter);
+        auto panel = PanelRig::Attached(c.meter);
         const bool acted =
             c.pick == kClick ? panel->model.Click(c.control) : panel->model.Pick(c.control, c.pick);
         ASSERT_TRUE(acted) << c.what;
@@ -113,7 +113,7 @@ TEST(OperatorActions, ListsAndCheckBoxesReconcileTheirSetting) {
 // The subtract-background box follows the meter, not the click: a meter that keeps its
 // background at 0 leaves the box unchecked after the refresh.
 TEST(OperatorActions, SubtractBackgroundBoxFollowsTheMeter) {
-    auto panel = AttachedPanel::Make(Meter().Set('s', "0"));
+    auto panel = PanelRig::Attached(Meter().Set('s', "0"));
     ASSERT_FALSE(panel->model.Checked(IDC_SUBTRACT_BG));
     ASSERT_TRUE(panel->model.Click(IDC_SUBTRACT_BG));
     EXPECT_FALSE(panel->model.Checked(IDC_SUBTRACT_BG));
@@ -122,8 +122,8 @@ TEST(OperatorActions, SubtractBackgroundBoxFollowsTheMeter) {
 // Other pending settings go out with the list's own: the meter switched itself from gamma
 // to dose, and turning the clicks on also sets it back to gamma, mode last.
 TEST(OperatorActions, ActionAlsoSendsWhatTheMeterChangedByItself) {
-    auto panel = AttachedPanel::Make(Meter().Set('O', "3"));
-    panel->MeterReports(Meter().Set('O', "3").Set('S', "2"));
+    auto panel = PanelRig::Attached(Meter().Set('O', "3"));
+    panel->Serve(Meter().Set('O', "3").Set('S', "2"));
     panel->dlg.RefreshPanel();
     ASSERT_TRUE(panel->model.Click(IDC_CLICKS));
     EXPECT_THAT(panel->Sent(), ElementsAre("O131", "S1"));
@@ -149,7 +149,7 @@ TEST(OperatorActions, RoundedThresholdShownIsNotSentBack) {
          {"D41.000000", "O3"}},
     };
     for (const auto& c : cases) {
-        auto panel = AttachedPanel::Make(c.meter);
+        auto panel = PanelRig::Attached(c.meter);
         if (c.typed != nullptr) {
             ASSERT_TRUE(panel->model.Focus(IDC_THRESHOLD)) << c.what;
             ASSERT_TRUE(panel->model.Type(IDC_THRESHOLD, c.typed)) << c.what;
@@ -161,7 +161,7 @@ TEST(OperatorActions, RoundedThresholdShownIsNotSentBack) {
 
 // A new mode: the threshold typed for the mode being left goes first, then the mode.
 TEST(OperatorActions, ModePickSendsTheLeftModesThresholdFirst) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Type(IDC_THRESHOLD, "5"));
     ASSERT_TRUE(panel->model.Pick(IDC_MODE, 2));
     EXPECT_THAT(panel->Sent(), ElementsAre("C5.000000", "S4"));
@@ -169,7 +169,7 @@ TEST(OperatorActions, ModePickSendsTheLeftModesThresholdFirst) {
 
 // The hidden OK can only come from the window itself: it applies, refreshes, stays open.
 TEST(OperatorActions, HiddenOkAppliesAndKeepsThePanelOpen) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Type(IDC_THRESHOLD, "7"));
     EXPECT_TRUE(panel->dlg.OnNotify(Notification::Clicked, IDOK));
     EXPECT_THAT(panel->Sent(), ElementsAre("C7.000000"));
@@ -180,7 +180,7 @@ TEST(OperatorActions, HiddenOkAppliesAndKeepsThePanelOpen) {
 // Both commands carry one reading of the PC clock: a clock that passes midnight between
 // two readings must not split the date from the time.
 TEST(OperatorActions, SetClockSendsOneReadingOfThePcClock) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     panel->clock.Script({{2024, 12, 31, 23, 59, 59}, {2025, 1, 1, 0, 0, 0}});
     ASSERT_TRUE(panel->model.Click(IDC_SET_CLOCK));
     EXPECT_THAT(panel->Sent(), ElementsAre("u24,12,31\r", "t23,59,59\r"));
@@ -200,7 +200,7 @@ const ExitCase kExits[] = {
 
 TEST(ExitAction, SwitchesTheLinkOffAndEndsThePanel) {
     for (const auto& c : kExits) {
-        auto panel = AttachedPanel::Make(Meter());
+        auto panel = PanelRig::Attached(Meter());
         ASSERT_TRUE(c.act(panel->model)) << c.what;
         EXPECT_THAT(panel->SentWithPolls(), ElementsAre("Z", "l0", "a")) << c.what;
         EXPECT_TRUE(panel->model.Ended()) << c.what;
@@ -212,7 +212,7 @@ TEST(ExitAction, SwitchesTheLinkOffAndEndsThePanel) {
 
 TEST(ExitAction, WithTheLinkDownSendsNothing) {
     for (const auto& c : kExits) {
-        auto panel = AttachedPanel::Make(Meter());
+        auto panel = PanelRig::Attached(Meter());
         panel->dlg.m_bLinkDown = 1;
         ASSERT_TRUE(c.act(panel->model)) << c.what;
         EXPECT_THAT(panel->SentWithPolls(), IsEmpty()) << c.what;
@@ -224,8 +224,8 @@ TEST(ExitAction, WithTheLinkDownSendsNothing) {
 // A failed "Z" ends the panel through the link failure; the two commands after it are
 // skipped and the block is still released.
 TEST(ExitAction, FailedFirstCommandSkipsTheRest) {
-    auto panel = AttachedPanel::Make(Meter());
-    panel->drives.Fail(AttachedPanel::kLetter, DriveOp::OpenForWrite);
+    auto panel = PanelRig::Attached(Meter());
+    panel->drives.Fail(PanelRig::kLetter, DriveOp::OpenForWrite);
     ASSERT_TRUE(panel->model.Close());
     EXPECT_THAT(panel->SentWithPolls(), IsEmpty());
     ASSERT_EQ(panel->model.Boxes().size(), 1u);
@@ -237,7 +237,7 @@ TEST(ExitAction, FailedFirstCommandSkipsTheRest) {
 // A tick or a queued click that still runs after the exit finds the link down and leaves
 // the released block alone.
 TEST(ExitAction, NothingRunsThroughTheReleasedBlock) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     ASSERT_TRUE(panel->model.Close());
     panel->dlg.RefreshPanel();
     panel->dlg.OnBnClickedWriteLog();
@@ -251,7 +251,7 @@ TEST(ExitAction, NothingRunsThroughTheReleasedBlock) {
 // The window manager draws the minimised panel from the window icon; painting writes
 // nothing and the drag image is that same icon.
 TEST(Painting, MinimisedPanelUsesTheWindowIcon) {
-    auto panel = AttachedPanel::Make(Meter());
+    auto panel = PanelRig::Attached(Meter());
     panel->dlg.OnPaint();
     EXPECT_THAT(panel->model.Log(), IsEmpty());
     EXPECT_EQ(&panel->dlg.OnQueryDragIcon(), &MainIcon());

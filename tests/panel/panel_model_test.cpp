@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "panel/control_ids.h"
-#include "panel_fixture.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "panel/control_ids.h"
 #include "panel/texts.h"
-#include "panel_fixture.h"
+#include "support/panel_rig.h"
 
 namespace pelmar {
 namespace {
@@ -292,6 +292,29 @@ TEST_F(PanelTest, ExtremeValuesGiveDefinedTextsAndBarPositions) {
         EXPECT_EQ(model.ShownPosition(IDC_PROGRESS), c.shown) << c.mode << " " << c.reading;
         EXPECT_FALSE(model.Text(IDC_VALUE).empty());
         EXPECT_FALSE(model.Text(IDC_AUX).empty());
+    }
+}
+
+// The reading turns red while bit 0 of the status bits is set; the window hears of it only
+// when that bit changes, not on every refresh, and no other bit raises it.
+TEST_F(PanelTest, TheReadingShowsTheAlarmWhileTheMeterReportsIt) {
+    Connect(GammaMeter().Set('h', "0"));
+    const struct {
+        const char* bits;
+        bool alarm;
+        std::size_t requests;  // ShowAlarm calls made by this refresh
+    } steps[] = {
+        {"0", false, 0}, {"1", true, 1},  {"1", true, 0}, {"3", true, 0},
+        {"2", false, 1}, {"2", false, 0}, {"5", true, 1}, {"0", false, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.bits);
+        Serve(GammaMeter().Set('h', step.bits));
+        model.ClearLog();
+        dlg.RefreshPanel();
+        EXPECT_EQ(model.Count(Op::ShowAlarm), step.requests);
+        EXPECT_EQ(model.Count(Op::ShowAlarm, IDC_VALUE), step.requests);
+        EXPECT_EQ(model.Alarmed(IDC_VALUE), step.alarm);
     }
 }
 

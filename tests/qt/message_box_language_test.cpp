@@ -3,8 +3,8 @@
 #include <QLocale>
 
 #include "panel/texts.h"
-#include "panel_rig.h"
 #include "platform/qt/qt_russian.h"
+#include "window_rig.h"
 
 namespace pelmar {
 
@@ -31,7 +31,7 @@ void MessageBoxLanguageTest::buttonsAreRussianWhateverTheLocale() {
     const QtRussian russian;
     QVERIFY2(russian.Loaded(), "Qt's Russian translation (qtbase_ru.qm) is not installed");
 
-    PanelRig rig;
+    WindowRig rig;
     BoxAnswerer answerer(QMessageBox::No);
     QCOMPARE(rig.window.AskYesNo(text::kAskClearLog), false);
     rig.window.MessageBox(text::kNotFound);
@@ -44,7 +44,7 @@ void MessageBoxLanguageTest::buttonsAreRussianWhateverTheLocale() {
 
 // The check above would pass by accident if the buttons were Russian anyway.
 void MessageBoxLanguageTest::withoutTheTranslationTheButtonsAreQtsOwn() {
-    PanelRig rig;
+    WindowRig rig;
     BoxAnswerer answerer(QMessageBox::Yes);
     QCOMPARE(rig.window.AskYesNo(text::kAskResetDose), true);
     QCOMPARE(answerer.Seen().size(), std::size_t(1));

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "panel_rig.h"
 #include "res/control_ids.h"
+#include "window_rig.h"
 
 namespace pelmar {
 using Commands = std::vector<std::string>;
@@ -21,7 +21,7 @@ void Press(Qt::Key key) {
 }
 
 // Clicks into an edit and replaces its text by typing, as the operator would.
-void TypeInto(PanelRig& rig, int id, const QString& text) {
+void TypeInto(WindowRig& rig, int id, const QString& text) {
     QTest::mouseClick(rig.Widget(id), Qt::LeftButton);
     qobject_cast<QLineEdit*>(rig.Widget(id))->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), text);
@@ -44,7 +44,7 @@ private slots:
 
 // The meter here keeps gamma mode, so each press moves on from the list's own selection.
 void OperatorKeysTest::arrowKeysOnClosedModeListSendOneCommandEach() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     rig.window.SetFocus(IDC_MODE);
     Press(Qt::Key_Down);  // "Доза"
@@ -54,7 +54,7 @@ void OperatorKeysTest::arrowKeysOnClosedModeListSendOneCommandEach() {
 }
 
 void OperatorKeysTest::arrowKeyAtTheEndOfTheListSendsNothing() {
-    PanelRig rig(StatusRecord::Full().Set('S', "0"));  // "Поиск", the last entry
+    WindowRig rig(StatusRecord::Full().Set('S', "0"));  // "Поиск", the last entry
     rig.ConnectAndShow();
     rig.window.SetFocus(IDC_MODE);
     Press(Qt::Key_Down);
@@ -64,7 +64,7 @@ void OperatorKeysTest::arrowKeyAtTheEndOfTheListSendsNothing() {
 
 // Passing through the row must not set the meter's clock from what the fields show.
 void OperatorKeysTest::tabbingThroughTheClockRowSendsNothing() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QTest::mouseClick(rig.Widget(IDC_HOUR), Qt::LeftButton);
     for (int field = 0; field < 5; ++field) Press(Qt::Key_Tab);
@@ -91,7 +91,7 @@ void OperatorKeysTest::typedClockGoesOutWhenTheRowIsLeft() {
     QFETCH(QString, typed);
     QFETCH(int, leaveWith);
     QFETCH(Commands, expected);
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     TypeInto(rig, field, typed);
     Press(static_cast<Qt::Key>(leaveWith));
@@ -100,7 +100,7 @@ void OperatorKeysTest::typedClockGoesOutWhenTheRowIsLeft() {
 }
 
 void OperatorKeysTest::decimalCommaInTheThresholdIsThePoint() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     TypeInto(rig, IDC_THRESHOLD, "12,5");
     Press(Qt::Key_Tab);
@@ -109,7 +109,7 @@ void OperatorKeysTest::decimalCommaInTheThresholdIsThePoint() {
 
 // Kind 6 has the write-to-log button disabled: Qt will not focus it, the field commits anyway.
 void OperatorKeysTest::enterCommitsOnAKindWithoutTheWriteLogButton() {
-    PanelRig rig(StatusRecord::Full().Set('y', "6"));
+    WindowRig rig(StatusRecord::Full().Set('y', "6"));
     rig.ConnectAndShow();
     QVERIFY(!rig.Widget(IDC_WRITE_LOG)->isEnabled());
     TypeInto(rig, IDC_THRESHOLD, "7");

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "panel_rig.h"
 #include "res/control_ids.h"
+#include "window_rig.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -29,7 +29,7 @@ void Type(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
-bool Sent(const PanelRig& rig, const std::string& command) {
+bool Sent(const WindowRig& rig, const std::string& command) {
     const Commands c = rig.Commands();
     return std::find(c.begin(), c.end(), command) != c.end();
 }
@@ -108,7 +108,7 @@ void WindowEventsTest::tabVisitsTabStopsInTemplateOrder() {
     QFETCH(QString, mode);
     QFETCH(QString, kind);
     QFETCH(std::vector<int>, expected);
-    PanelRig rig(StatusRecord::Full().Set('S', mode.toStdString()).Set('y', kind.toStdString()));
+    WindowRig rig(StatusRecord::Full().Set('S', mode.toStdString()).Set('y', kind.toStdString()));
     rig.ConnectAndShow();
     rig.window.Control(expected.front())->setFocus(Qt::TabFocusReason);
     std::vector<int> visited = {rig.FocusedId()};
@@ -122,7 +122,7 @@ void WindowEventsTest::tabVisitsTabStopsInTemplateOrder() {
 }
 
 void WindowEventsTest::programmaticChangesRaiseNoNotification() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     const Commands before = rig.Commands();
     rig.window.SelectItem(IDC_MODE, 2);
@@ -136,7 +136,7 @@ void WindowEventsTest::programmaticChangesRaiseNoNotification() {
 }
 
 void WindowEventsTest::operatorPickInListReachesDialog() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     rig.window.SetFocus(IDC_MODE);
     Press(Qt::Key_Down);  // on the closed list: "Гамма" to "Доза"
@@ -145,7 +145,7 @@ void WindowEventsTest::operatorPickInListReachesDialog() {
 }
 
 void WindowEventsTest::operatorClickOnCheckBoxReachesDialog() {
-    PanelRig rig;  // sound 131: clicks on
+    WindowRig rig;  // sound 131: clicks on
     rig.ConnectAndShow();
     auto* clicks = qobject_cast<QCheckBox*>(rig.Widget(IDC_CLICKS));
     QVERIFY(clicks->isChecked());
@@ -165,7 +165,7 @@ void WindowEventsTest::editFocusReachesDialog_data() {
 void WindowEventsTest::editFocusReachesDialog() {
     QFETCH(int, id);
     QFETCH(bool, clock);
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     int& flag = clock ? rig.dialog->m_bEditingClock : rig.dialog->m_bEditingThreshold;
     QCOMPARE(flag, 0);
@@ -199,7 +199,7 @@ void WindowEventsTest::hidingTheFocusedControlFocusesNoField() {
     QFETCH(int, focused);
     QFETCH(QString, threshold);
     const StatusRecord meter = StatusRecord::Full().Set('C', "0.3").Set('D', "1000");
-    PanelRig rig(StatusRecord(meter).Set('S', fromMode.toStdString()));
+    WindowRig rig(StatusRecord(meter).Set('S', fromMode.toStdString()));
     rig.ConnectAndShow();
     rig.window.SetFocus(focused);
     QCOMPARE(rig.FocusedId(), focused);
@@ -216,7 +216,7 @@ void WindowEventsTest::hidingTheFocusedControlFocusesNoField() {
 }
 
 void WindowEventsTest::enterCommitsFieldAndPressesNoButton() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QTest::mouseClick(rig.Widget(IDC_THRESHOLD), Qt::LeftButton);
     QCOMPARE(rig.dialog->m_bEditingThreshold, 1);
@@ -231,7 +231,7 @@ void WindowEventsTest::enterCommitsFieldAndPressesNoButton() {
 }
 
 void WindowEventsTest::enterOnFocusedButtonDoesNotPressIt() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     BoxAnswerer answerer(QMessageBox::Yes);
     rig.window.SetFocus(IDC_CLEAR_LOG);
@@ -244,7 +244,7 @@ void WindowEventsTest::enterOnFocusedButtonDoesNotPressIt() {
 }
 
 void WindowEventsTest::enterInOpenListPicksTheEntry() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     auto* list = qobject_cast<QComboBox*>(rig.Widget(IDC_LOG_INTERVAL));
     rig.window.SetFocus(IDC_LOG_INTERVAL);
@@ -259,7 +259,7 @@ void WindowEventsTest::enterInOpenListPicksTheEntry() {
 }
 
 void WindowEventsTest::hourFieldTakesNoMoreThanFitsWhileMinuteScrolls() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QTest::mouseClick(rig.Widget(IDC_HOUR), Qt::LeftButton);
     qobject_cast<QLineEdit*>(rig.Widget(IDC_HOUR))->clear();
@@ -287,7 +287,7 @@ void WindowEventsTest::wheelMovesOnlyTheFocusedList_data() {
 
 void WindowEventsTest::wheelMovesOnlyTheFocusedList() {
     QFETCH(bool, focused);
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     QWidget* list = rig.Widget(IDC_MODE);
     rig.window.SetFocus(focused ? IDC_MODE : IDC_WRITE_LOG);
@@ -308,7 +308,7 @@ void WindowEventsTest::exitRoutesEndTheModalRun_data() {
 
 void WindowEventsTest::exitRoutesEndTheModalRun() {
     QFETCH(QString, route);
-    PanelRig rig;
+    WindowRig rig;
     int shown = 0;
     QTimer::singleShot(0, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&rig.window));
@@ -356,7 +356,7 @@ void WindowEventsTest::questionBoxAnswersDecide_data() {
 void WindowEventsTest::questionBoxAnswersDecide() {
     QFETCH(int, answer);
     QFETCH(bool, reset);
-    PanelRig rig(StatusRecord::Full().Set('S', "2"));
+    WindowRig rig(StatusRecord::Full().Set('S', "2"));
     rig.ConnectAndShow();
     BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
     QTest::mouseClick(rig.Widget(IDC_RESET_DOSE), Qt::LeftButton);
@@ -371,7 +371,7 @@ void WindowEventsTest::questionBoxAnswersDecide() {
 }
 
 void WindowEventsTest::timerTicksReachDialogUntilKilled() {
-    PanelRig rig;
+    WindowRig rig;
     rig.ConnectAndShow();
     rig.window.KillTimer(ID_REFRESH_TIMER);
     const std::size_t polls = rig.drives.CommandsWritten('E').size();

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "panel_rig.h"
 #include "platform/qt/dialog_units.h"
 #include "res/control_ids.h"
 #include "res/icon.h"
+#include "window_rig.h"
 
 namespace pelmar {
 
@@ -91,7 +91,7 @@ void WindowLayoutTest::connectGivesTheMeasurementFonts_data() {
 void WindowLayoutTest::connectGivesTheMeasurementFonts() {
     QFETCH(int, id);
     QFETCH(int, cellHeight);
-    PanelRig rig;
+    WindowRig rig;
     rig.dialog->ConnectDevice();
     const QFont font = rig.Widget(id)->font();
     // The height names the character cell; the substitute face is scaled to fill it.
@@ -158,7 +158,7 @@ void WindowLayoutTest::okButtonIsNeverVisible_data() {
 
 void WindowLayoutTest::okButtonIsNeverVisible() {
     QFETCH(QString, mode);
-    PanelRig rig(StatusRecord::Full().Set('S', mode.toStdString()));
+    WindowRig rig(StatusRecord::Full().Set('S', mode.toStdString()));
     rig.ConnectAndShow();
     rig.dialog->RefreshPanel();
     QVERIFY(rig.Widget(IDOK)->isHidden());
@@ -168,7 +168,7 @@ void WindowLayoutTest::okButtonIsNeverVisible() {
 }
 
 void WindowLayoutTest::modeListShowsInsertionOrderDespiteSortFlag() {
-    PanelRig rig;
+    WindowRig rig;
     rig.dialog->ConnectDevice();
     auto* list = qobject_cast<QComboBox*>(rig.Widget(IDC_MODE));
     QVERIFY(list);

@@ -23,6 +23,7 @@ bool ChangesControl(Op op) {
         case Op::SetRange:
         case Op::SetPos:
         case Op::SetFocus:
+        case Op::ShowAlarm:
             return true;
         default:
             return false;
@@ -173,18 +174,34 @@ void PanelModel::SetFocus(int id) {
     }
 }
 
+void PanelModel::ShowAlarm(int id, bool alarm) {
+    Record(Op::ShowAlarm, id, {}, alarm);
+    if (ControlState* c = Find(id)) c->alarm = alarm;
+}
+
 void PanelModel::MessageBox(const std::string& text) {
     Record(Op::MessageBox, kWindowId, text);
     m_boxes.push_back(ShownBox{text, false, false, true});
+    RunWhileShown();
 }
 
 bool PanelModel::AskYesNo(const std::string& text) {
     Record(Op::AskYesNo, kWindowId, text);
+    const std::size_t shown = m_boxes.size();
+    m_boxes.push_back(ShownBox{text, true, false, false});
+    RunWhileShown();
     const bool scripted = !m_answers.empty();
     const bool yes = scripted && m_answers.front();
     if (scripted) m_answers.pop_front();
-    m_boxes.push_back(ShownBox{text, true, yes, scripted});
+    m_boxes[shown] = ShownBox{text, true, yes, scripted};
     return yes;
+}
+
+void PanelModel::RunWhileShown() {
+    if (!whileShown || m_inWhileShown) return;
+    m_inWhileShown = true;
+    whileShown();
+    m_inWhileShown = false;
 }
 
 void PanelModel::SetIcon(const IconImage& icon, bool big) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,6 +35,7 @@ enum class Op {
     SetRange,
     SetPos,
     SetFocus,
+    ShowAlarm,
     MessageBox,
     AskYesNo,
     SetIcon,
@@ -67,6 +69,7 @@ struct ControlState {
     int rangeHigh = 100;
     int position = 0;  // as last set; ShownPosition gives what the bar draws
     std::optional<FontSpec> font;
+    bool alarm = false;  // drawn in the alarm colour
 };
 
 struct ShownBox {
@@ -102,6 +105,7 @@ public:
     void SetPos(int id, int pos) override;
     // Moves the focus as the operator would, with the same notifications.
     void SetFocus(int id) override;
+    void ShowAlarm(int id, bool alarm) override;
     void MessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     void SetIcon(const IconImage& icon, bool big) override;
@@ -116,6 +120,7 @@ public:
     bool Visible(int id) const { return Control(id).visible; }
     bool Enabled(int id) const { return Control(id).enabled; }
     bool Checked(int id) const { return Control(id).checked; }
+    bool Alarmed(int id) const { return Control(id).alarm; }
     const std::vector<std::string>& Items(int id) const { return Control(id).items; }
     int Selection(int id) const { return Control(id).selection; }
     // The selected entry's text; empty when nothing is selected.
@@ -138,6 +143,9 @@ public:
     // --- message boxes: questions take scripted answers in order
     void ScriptAnswer(bool yes) { m_answers.push_back(yes); }
     const std::vector<ShownBox>& Boxes() const { return m_boxes; }
+    // Runs while a box or question is on screen, before it is answered, as the window's own
+    // message loop runs timer ticks there; not again inside a box that it opens itself.
+    std::function<void()> whileShown;
 
     // --- timers and the end of the dialog
     bool TimerRunning(int timerId) const { return m_timers.count(timerId) != 0; }
@@ -171,6 +179,7 @@ private:
     bool MoveFocus(int id);
     bool Reachable(int id) const;
     void Notify(Notification code, int id);
+    void RunWhileShown();
 
     std::map<int, ControlState> m_controls;
     std::vector<LoggedOp> m_log;
@@ -183,6 +192,7 @@ private:
     const IconImage* m_bigIcon = nullptr;
     const IconImage* m_smallIcon = nullptr;
     int m_focus = kWindowId;
+    bool m_inWhileShown = false;
     CPelmarDlg* m_dialog = nullptr;
 };
 

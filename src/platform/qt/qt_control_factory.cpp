@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/qt/dialog_units.h"
+#include "res/accessible_name.h"
 #include "res/control_ids.h"
 
 namespace pelmar {
@@ -143,6 +144,7 @@ void QtPanelWindow::CreateControls(const DialogTemplate& tmpl) {
         }
         if (c.styles & kHidden) w->hide();
     }
+    NameControls(tmpl);
     // The first control of the template lies on top, each later one beneath the others.
     for (QWidget* w : m_controls) w->lower();
     ChainTabOrder();
@@ -238,6 +240,25 @@ QWidget* QtPanelWindow::CreateControl(const ControlTemplate& c) {
                       : (c.styles & kTabStop) ? Qt::StrongFocus
                                               : Qt::ClickFocus);
     return w;
+}
+
+// Without names a screen reader says only "edit" for the threshold and each clock field. On
+// Linux a list is spoken by its current item and the label related to it as its buddy; a
+// list under a group box title alone gets that title as its description.
+void QtPanelWindow::NameControls(const DialogTemplate& tmpl) {
+    for (std::size_t i = 0; i < tmpl.controlCount; ++i) {
+        QWidget* w = m_controls[i];
+        const QString name = QString::fromUtf8(AccessibleName(tmpl, i).c_str());
+        if (name.isEmpty()) continue;
+        w->setAccessibleName(name);
+        const std::size_t label = LabelIndexOf(tmpl, i);
+        if (label >= tmpl.controlCount) continue;
+        if (auto* l = qobject_cast<QLabel*>(m_controls[label])) {
+            l->setBuddy(w);
+        } else if (qobject_cast<QComboBox*>(w)) {
+            w->setAccessibleDescription(name);
+        }
+    }
 }
 
 void QtPanelWindow::ChainTabOrder() {

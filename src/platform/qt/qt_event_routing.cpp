@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "res/control_ids.h"
 
 namespace pelmar {
@@ -33,7 +35,10 @@ void QtPanelWindow::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    const QPoint centred = area.center() - QPoint(width() / 2, height() / 2);
+    // A panel larger than the screen (a large scale factor) keeps its caption and top-left
+    // corner on the screen, so it can still be moved and closed.
+    move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 void QtPanelWindow::Notify(Notification code, int id) {

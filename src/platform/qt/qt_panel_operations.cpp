@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
@@ -171,6 +172,20 @@ void QtPanelWindow::SetFocus(int id) {
     }
     QWidget* current = QApplication::focusWidget();
     if (current && current->window() == this) current->clearFocus();
+}
+
+// The alarm colour replaces the text colour only, so the control keeps its font and frame;
+// the task-bar button flashes once as the alarm begins, not on every tick it lasts.
+void QtPanelWindow::ShowAlarm(int id, bool alarm) {
+    QWidget* w = Control(id);
+    if (!w) return;
+    QPalette palette = w->palette();
+    const QWidget* parent = w->parentWidget();
+    const QColor usual =
+        (parent ? parent->palette() : QApplication::palette(w)).color(QPalette::WindowText);
+    palette.setColor(QPalette::WindowText, alarm ? QColor(Qt::red) : usual);
+    w->setPalette(palette);
+    if (alarm) QApplication::alert(this);
 }
 
 int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text) {

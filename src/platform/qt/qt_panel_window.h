@@ -59,6 +59,7 @@ public:
     void SetRange(int id, int low, int high) override;
     void SetPos(int id, int pos) override;
     void SetFocus(int id) override;
+    void ShowAlarm(int id, bool alarm) override;
     void MessageBox(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     void SetIcon(const IconImage& icon, bool big) override;
@@ -80,6 +81,7 @@ private:
     void CreateControls(const DialogTemplate& tmpl);
     QWidget* CreateControl(const ControlTemplate& c);
     void ChainTabOrder();
+    void NameControls(const DialogTemplate& tmpl);
     // qt_event_routing.cpp
     void FocusFirstTabStop();
     void CentreOnScreen();

@@ -12,21 +12,17 @@
 #include <vector>
 
 #include "panel/cpelmar_dlg.h"
-#include "panel/sound_player.h"
 #include "platform/qt/qt_panel_window.h"
 #include "support/fake_drives.h"
+#include "support/silent_sound.h"
 #include "support/status_record_text.h"
 
 namespace pelmar {
 
-class SilentSound : public SoundPlayer {
-public:
-    void PlayWave(const unsigned char*, std::size_t) override { ++played; }
-    int played = 0;
-};
-
-struct PanelRig {
-    explicit PanelRig(const StatusRecord& record = StatusRecord::Full()) {
+// The Qt-window side of the panel rig: the real window instead of the panel model, with the
+// same fake drives and silent sound.
+struct WindowRig {
+    explicit WindowRig(const StatusRecord& record = StatusRecord::Full()) {
         drives.AddMeter('E', record.Text());
         dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
         window.Bind(*dialog);

@@ -1,4 +1,4 @@
-// A SoundPlayer that only remembers what it was asked to play.
+// A SoundPlayer that plays nothing and keeps what it was asked to play.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 
 namespace pelmar {
 
-class RecordingSound : public SoundPlayer {
+class SilentSound : public SoundPlayer {
 public:
     struct Played {
         const unsigned char* data;

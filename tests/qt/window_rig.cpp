@@ -1,5 +1,5 @@
 // The rig's helpers: every control identifier, and answering message boxes.
-#include "panel_rig.h"
+#include "window_rig.h"
 
 #include <QAbstractButton>
 
@@ -7,7 +7,7 @@
 
 namespace pelmar {
 
-std::vector<int> PanelRig::AllIds() {
+std::vector<int> WindowRig::AllIds() {
     std::vector<int> ids;
     const DialogTemplate& t = PanelTemplate();
     for (std::size_t i = 0; i < t.controlCount; ++i) ids.push_back(t.controls[i].id);
