@@ -23,9 +23,9 @@
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/readout_format.h"
-#include "panel/sound_player.h"
 #include "panel/testing/panel_model.h"
 #include "support/command_block_bytes.h"
+#include "support/silent_sound.h"
 
 namespace {
 
@@ -60,11 +60,6 @@ private:
     static constexpr FileHandle kCommand = 4;
 };
 
-class NoSound : public SoundPlayer {
-public:
-    void PlayWave(const unsigned char*, std::size_t) override {}
-};
-
 struct Rig {
     Rig() {
         model.Attach(dlg);
@@ -72,7 +67,7 @@ struct Rig {
         if (dlg.m_bLinkDown != 0) std::abort();
     }
     RecordingMeter meter;
-    NoSound sound;
+    SilentSound sound;  // the apply path plays nothing
     PanelModel model;
     CPelmarDlg dlg{model, meter, sound};
 };
