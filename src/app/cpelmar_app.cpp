@@ -6,13 +6,17 @@
 namespace pelmar {
 
 CPelmarApp::CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives,
-                       SoundPlayer& sound)
-    : m_window(window), m_host(host), m_drives(drives), m_sound(sound) {}
+                       SoundPlayer& sound, DriveChannel::BlockAllocator allocateBlock)
+    : m_window(window),
+      m_host(host),
+      m_drives(drives),
+      m_sound(sound),
+      m_allocateBlock(allocateBlock) {}
 
 int CPelmarApp::InitInstance() {
     // No profile root is registered: there is no registry on Linux, and the panel never
     // stored anything under it anyway.
-    CPelmarDlg dialog(m_window, m_drives, m_sound);
+    CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
     return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;

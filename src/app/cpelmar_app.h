@@ -26,7 +26,9 @@ constexpr int kExitNoLink = 3;
 
 class CPelmarApp {
 public:
-    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound);
+    // `allocateBlock` gives the panel's transfer block (see CPelmarDlg).
+    CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& drives, SoundPlayer& sound,
+               DriveChannel::BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     // The program ends when the panel ends; the exit status says how it ended.
     int InitInstance();
 
@@ -35,6 +37,7 @@ private:
     ModalHost& m_host;
     DriveServices& m_drives;
     SoundPlayer& m_sound;
+    DriveChannel::BlockAllocator m_allocateBlock;
 };
 
 }  // namespace pelmar

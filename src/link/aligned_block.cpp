@@ -1,26 +1,28 @@
 // Page-aligned transfer memory: uncached transfers move whole blocks from page boundaries.
-#include <cstdlib>
+// The aligned operator new is the standard's own way to it and is there on every C runtime
+// (aligned_alloc is not: Windows' has none).
 #include <cstring>
+#include <new>
 
 #include "link/drive_channel.h"
 
 namespace pelmar {
 
 namespace {
-constexpr std::size_t kPageSize = 4096;  // aligned_alloc wants the size a multiple of it
+
+constexpr std::size_t kPageSize = 4096;
+
+void ReleasePage(unsigned char* memory) {
+    ::operator delete (memory, std::align_val_t{kPageSize});
 }
+
+}  // namespace
 
 AlignedBlock AlignedBlock::Allocate() {
-    AlignedBlock block;
-    void* memory = std::aligned_alloc(kPageSize, kPageSize);
-    if (memory == nullptr) return block;
+    void* memory = ::operator new (kPageSize, std::align_val_t{kPageSize}, std::nothrow);
+    if (memory == nullptr) return AlignedBlock();
     std::memset(memory, 0, kPageSize);
-    block.m_data.reset(static_cast<unsigned char*>(memory));
-    return block;
-}
-
-void AlignedBlock::Free::operator()(unsigned char* p) const {
-    std::free(p);
+    return AlignedBlock(static_cast<unsigned char*>(memory), &ReleasePage);
 }
 
 }  // namespace pelmar

@@ -9,8 +9,8 @@ namespace pelmar {
 // The channel reports its failures to the dialog, which owns the timer and the window; the
 // fonts and strings start empty and are filled by the connect sequence.
 CPelmarDlg::CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-                       LocalClock& clock)
-    : DriveChannel(*this, drives, *this),
+                       LocalClock& clock, BlockAllocator allocateBlock)
+    : DriveChannel(*this, drives, *this, allocateBlock),
       m_hIcon(&MainIcon()),
       m_window(window),
       m_sound(sound),

@@ -23,8 +23,11 @@ enum class Key { Return, Escape, Other };
 class CPelmarDlg : public DeviceState, public DriveChannel, private LinkFailureHandler {
 public:
     // --- construction: panel/cpelmar_dlg.cpp
+    // `allocateBlock` gives the transfer block: the portable aligned allocation unless the
+    // platform has its own page allocator.
     CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-               LocalClock& clock = SystemLocalClock());
+               LocalClock& clock = SystemLocalClock(),
+               BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     CPelmarDlg(const CPelmarDlg&) = delete;
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
     ~CPelmarDlg() override = default;

@@ -14,6 +14,7 @@
 #include "link/command_block.h"
 #include "link/drive_channel.h"
 #include "support/command_block_bytes.h"
+#include "support/decimal_comma_locale.h"
 
 namespace pelmar {
 namespace {
@@ -72,14 +73,12 @@ TEST(CommandText, EveryCommandInTheCLocale) {
 // The Qt application adopts the user's locale; a decimal comma there must not reach the
 // meter, which reads only ".".
 TEST(CommandText, EveryCommandUnderADecimalCommaLocale) {
-    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-        GTEST_SKIP() << "locale ru_RU.UTF-8 is not generated on this machine";
-    }
+    const DecimalCommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << kDecimalCommaLocaleMissing;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%f", 2.5);
     EXPECT_STREQ(probe, "2,500000") << "the locale should use a decimal comma";
-    ExpectEveryCommand("ru_RU.UTF-8");
-    std::setlocale(LC_ALL, "C");
+    ExpectEveryCommand(kDecimalCommaLocale);
 }
 
 // Each command as the meter's disk receives it: header, text, "\r", zero bytes to 512. The

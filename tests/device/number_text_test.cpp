@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/decimal_comma_locale.h"
+
 namespace pelmar {
 namespace {
 
@@ -115,16 +117,14 @@ TEST(Format, MatchesPrintfInTheCLocale) {
 
 // The Qt application adopts the user's locale; a decimal comma there must change nothing.
 TEST(NumberText, IgnoresADecimalCommaLocale) {
-    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-        GTEST_SKIP() << "locale ru_RU.UTF-8 is not generated on this machine";
-    }
+    const DecimalCommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << kDecimalCommaLocaleMissing;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the locale should use a decimal comma";
     EXPECT_EQ(ReadReal("12.5"), 12.5);
     EXPECT_EQ(ReadReal("12,5"), 12.0);
     EXPECT_EQ(FormatFixed(399999.9, 6), "399999.900000");
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "meter_model.h"
 #include "sim_options.h"
 #include "support/command_block_bytes.h"
+#include "support/decimal_comma_locale.h"
 #include "support/status_fields.h"
 
 namespace metersim {
@@ -426,11 +427,12 @@ TEST(MeterRecord, WritesTheSameRecordUnderADecimalCommaLocale) {
     plain.clock.Advance(7);
     russian.clock.Advance(7);
     const std::string expected = plain.Block();
-    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-        GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed (scripts/install-deps makes it)";
+    std::string block;
+    {
+        const pelmar::DecimalCommaLocale locale;
+        ASSERT_TRUE(locale.Active()) << pelmar::kDecimalCommaLocaleMissing;
+        block = russian.Block();
     }
-    const std::string block = russian.Block();
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(block, expected);
 }
 

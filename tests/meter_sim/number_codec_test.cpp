@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/decimal_comma_locale.h"
+
 namespace metersim {
 namespace {
 
@@ -88,12 +90,14 @@ TEST(FormatReal, WritesFixedPointWithoutTrailingZeros) {
 }
 
 TEST(FormatReal, IgnoresADecimalCommaLocale) {
-    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-        GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed (scripts/install-deps makes it)";
+    std::string text;
+    std::optional<double> parsed;
+    {
+        const pelmar::DecimalCommaLocale locale;
+        ASSERT_TRUE(locale.Active()) << pelmar::kDecimalCommaLocaleMissing;
+        text = FormatReal(12.5, 3);
+        parsed = ParseReal("12.5", 0, 100);
     }
-    const std::string text = FormatReal(12.5, 3);
-    const auto parsed = ParseReal("12.5", 0, 100);
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(text, "12.5");
     EXPECT_EQ(parsed, 12.5);
 }

@@ -1,0 +1,19 @@
+# Windows programs of a cross build run under Wine: CMake's cross-compiling emulator is a
+# wrapper that gives this build tree its own Wine prefix, made on first use.
+find_program(PELMAR_WINE NAMES wine REQUIRED)
+find_program(PELMAR_WINESERVER NAMES wineserver REQUIRED)
+find_program(PELMAR_FLOCK NAMES flock REQUIRED)
+set(PELMAR_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# Every test run under Wine needs the prefix's server; the last one ends it, so a test run
+# leaves no wineserver behind. Called where the tests are declared.
+function(pelmar_add_wine_fixture)
+  add_test(NAME wine.end_prefix_server
+    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${PELMAR_WINEPREFIX}
+            sh -c "'${PELMAR_WINESERVER}' -k 2>/dev/null; '${PELMAR_WINESERVER}' -w")
+  set_tests_properties(wine.end_prefix_server PROPERTIES FIXTURES_CLEANUP wine)
+endfunction()

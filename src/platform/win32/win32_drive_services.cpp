@@ -1,0 +1,169 @@
+// Drive letters and uncached transfers for the drive channel on Windows.
+#include "platform/win32/win32_drive_services.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/win32/win32_file_api.h"
+
+namespace pelmar {
+
+namespace {
+
+bool IsDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "X:" exactly: the root "X:\" that GetDriveTypeW wants, with its backslash.
+bool RootPath(const char* root, std::wstring& out) {
+    if (root == nullptr || !IsDriveLetter(root[0]) || root[1] != ':' || root[2] != '\0') {
+        return false;
+    }
+    out.assign({static_cast<wchar_t>(root[0]), L':', L'\\'});
+    return true;
+}
+
+// A character that may stand in a plain file name: printable ASCII, no separator, no
+// wildcard, nothing the system would read as a device or stream.
+bool IsNameCharacter(char c) {
+    if (c <= ' ' || c > '~') return false;
+    return std::strchr("\\/:*?\"<>|", c) == nullptr;
+}
+
+// "X:NAME" is drive-relative: on Windows it would name NAME in the process's current folder
+// on that drive. The meter's files lie at the drive's top, so the path is opened as
+// "X:\NAME", whatever that current folder is.
+bool FilePath(const char* path, std::wstring& out) {
+    if (path == nullptr || !IsDriveLetter(path[0]) || path[1] != ':') return false;
+    const char* name = path + 2;
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > MAX_PATH - 4) return false;
+    if (!std::all_of(name, name + length, IsNameCharacter)) return false;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    out.assign({static_cast<wchar_t>(path[0]), L':', L'\\'});
+    out.append(name, name + length);
+    return true;
+}
+
+DriveKind KindOf(UINT type) {
+    switch (type) {
+        case DRIVE_REMOVABLE:
+            return DriveKind::Removable;
+        case DRIVE_FIXED:
+        case DRIVE_RAMDISK:
+            return DriveKind::Fixed;
+        case DRIVE_REMOTE:
+            return DriveKind::Remote;
+        case DRIVE_CDROM:
+            return DriveKind::Optical;
+        case DRIVE_NO_ROOT_DIR:
+            return DriveKind::NoRoot;
+        default:
+            return DriveKind::Unknown;
+    }
+}
+
+bool WholeSectors(const void* block, std::size_t size) {
+    return block != nullptr && reinterpret_cast<std::uintptr_t>(block) % kSectorSize == 0 &&
+           size != 0 && size % kSectorSize == 0 && size <= MAXDWORD;
+}
+
+HANDLE AsHandle(DriveServices::FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+}  // namespace
+
+const Win32FileApi& SystemFileApi() {
+    static const Win32FileApi api{
+        &::GetDriveTypeW, &::CreateFileW,  &::GetFileType, &::GetFileInformationByHandle,
+        &::GetFileSize,   &::GetLastError, &::ReadFile,    &::WriteFile,
+        &::CloseHandle};
+    return api;
+}
+
+Win32DriveServices::Win32DriveServices(const Win32FileApi& api) : m_api(api) {}
+
+Win32DriveServices::Win32DriveServices() : Win32DriveServices(SystemFileApi()) {}
+
+DriveKind Win32DriveServices::KindOfDrive(const char* root) {
+    std::wstring path;
+    if (!RootPath(root, path)) return DriveKind::NoRoot;
+    return KindOf(m_api.getDriveType(path.c_str()));
+}
+
+DriveServices::FileHandle Win32DriveServices::OpenForRead(const char* path) {
+    return Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+}
+
+DriveServices::FileHandle Win32DriveServices::OpenForWrite(const char* path, CreateMode create) {
+    return Open(path, GENERIC_WRITE, FILE_SHARE_WRITE,
+                create == CreateMode::CreateIfMissing ? OPEN_ALWAYS : OPEN_EXISTING);
+}
+
+DriveServices::FileHandle Win32DriveServices::Open(const char* path, std::uint32_t access,
+                                                   std::uint32_t share, std::uint32_t disposition) {
+    std::wstring wide;
+    if (!FilePath(path, wide)) return kNoFile;
+    // The reparse point itself is opened, never what it points to, so a link on the meter's
+    // disk is seen and refused below.
+    const HANDLE file =
+        m_api.createFile(wide.c_str(), access, share, nullptr, disposition,
+                         FILE_FLAG_NO_BUFFERING | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE || file == nullptr) return kNoFile;
+
+    // Only a regular file carries the meter's blocks: not a device, pipe or console, not a
+    // folder, not a link.
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool regular =
+        m_api.getFileType(file) == FILE_TYPE_DISK && m_api.getFileInformation(file, &info) &&
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (!regular) {
+        m_api.closeHandle(file);
+        return kNoFile;
+    }
+    const FileHandle handle = reinterpret_cast<FileHandle>(file);
+    m_open.push_back(handle);
+    return handle;
+}
+
+bool Win32DriveServices::IsOpen(FileHandle file) const {
+    return std::find(m_open.begin(), m_open.end(), file) != m_open.end();
+}
+
+bool Win32DriveServices::QuerySize(FileHandle file) {
+    if (!IsOpen(file)) return false;
+    DWORD high = 0;
+    const DWORD low = m_api.getFileSize(AsHandle(file), &high);
+    return low != INVALID_FILE_SIZE || m_api.getLastError() == NO_ERROR;
+}
+
+long Win32DriveServices::ReadBlock(FileHandle file, void* block, std::size_t size) {
+    if (!IsOpen(file) || !WholeSectors(block, size)) return -1;
+    // A fresh handle stands at the start of the file.
+    DWORD got = 0;
+    if (!m_api.readFile(AsHandle(file), block, static_cast<DWORD>(size), &got, nullptr)) {
+        return -1;
+    }
+    return static_cast<long>(got);
+}
+
+long Win32DriveServices::WriteBlock(FileHandle file, const void* block, std::size_t size) {
+    if (!IsOpen(file) || !WholeSectors(block, size)) return -1;
+    DWORD put = 0;
+    if (!m_api.writeFile(AsHandle(file), block, static_cast<DWORD>(size), &put, nullptr)) {
+        return -1;
+    }
+    return static_cast<long>(put);
+}
+
+void Win32DriveServices::Close(FileHandle file) {
+    const auto found = std::find(m_open.begin(), m_open.end(), file);
+    if (found == m_open.end()) return;
+    m_open.erase(found);
+    m_api.closeHandle(AsHandle(file));
+}
+
+}  // namespace pelmar

@@ -1,0 +1,42 @@
+// The drive services on Windows: the system's drive letters and uncached single-block
+// transfers on the files at a drive's root.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "link/drive_services.h"
+
+namespace pelmar {
+
+struct Win32FileApi;  // platform/win32/win32_file_api.h
+
+// Uncached transfers need the buffer's address and length in whole sectors; Windows refuses
+// anything else, so these services refuse it too, also where the system would not.
+constexpr std::size_t kSectorSize = 512;
+
+class Win32DriveServices final : public DriveServices {
+public:
+    explicit Win32DriveServices(const Win32FileApi& api);
+    Win32DriveServices();
+
+    DriveKind KindOfDrive(const char* root) override;
+    FileHandle OpenForRead(const char* path) override;
+    FileHandle OpenForWrite(const char* path, CreateMode create) override;
+    bool QuerySize(FileHandle file) override;
+    long ReadBlock(FileHandle file, void* block, std::size_t size) override;
+    long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
+    void Close(FileHandle file) override;
+
+private:
+    FileHandle Open(const char* path, std::uint32_t access, std::uint32_t share,
+                    std::uint32_t disposition);
+    bool IsOpen(FileHandle file) const;
+
+    const Win32FileApi& m_api;
+    // Handles this object gave out: a stray number is never passed to the system.
+    std::vector<FileHandle> m_open;
+};
+
+}  // namespace pelmar
