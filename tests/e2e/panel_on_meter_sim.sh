@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # End to end: the real panel against the meter stand-in mounted in a temporary folder. Checks
 # from the stand-in's command log that the panel probes, switches the link on and then polls
-# about once a second, that its window title shows the stand-in's identity, and that a
-# SIGTERM ends it through the exit action, switching the meter's PC link off.
-# Usage: panel_on_meter_sim.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
+# about once a second, that its window title shows the stand-in's identity, and that a stop
+# signal (SIGTERM unless SIGNAL names SIGINT or SIGHUP) ends it through the exit action,
+# switching the meter's PC link off.
+# Usage: panel_on_meter_sim.sh PELMAR METER_SIM [SIGNAL]. Exit 77 (skipped) where FUSE is
+# unusable.
 set -uo pipefail
 
 pelmar=$1
 sim=$2
+signal=${3:-TERM}
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; [ -f "$log" ] && sed 's/^/  log: /' "$log"; exit 1; }
 
@@ -62,12 +65,12 @@ done
 
 # Long enough for four ticks after the first refresh.
 sleep 4.5
-kill -TERM "$panel_pid"
+kill -"$signal" "$panel_pid"
 for _ in $(seq 50); do
     kill -0 "$panel_pid" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$panel_pid" 2>/dev/null && fail "pelmar did not end on SIGTERM"
+kill -0 "$panel_pid" 2>/dev/null && fail "pelmar did not end on SIG$signal"
 wait "$panel_pid" 2>/dev/null
 panel_pid=
 
