@@ -2,7 +2,6 @@
 // trefoil, and a small green display strip below it. Edges are smoothed by 4 x 4 supersampling.
 #include "res/icon.h"
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -65,11 +64,13 @@ Rgba Sample(double x, double y) {
     return c;
 }
 
-std::uint32_t Pixel(int px, int py) {
+// One pixel of the picture drawn `scale` design units to the pixel.
+std::uint32_t Pixel(int px, int py, double scale) {
     double r = 0, g = 0, b = 0, a = 0;
     for (int sy = 0; sy < kSub; ++sy) {
         for (int sx = 0; sx < kSub; ++sx) {
-            const Rgba s = Sample(px + (sx + 0.5) / kSub, py + (sy + 0.5) / kSub);
+            const Rgba s =
+                Sample((px + (sx + 0.5) / kSub) * scale, (py + (sy + 0.5) / kSub) * scale);
             r += s.r * s.a;
             g += s.g * s.a;
             b += s.b * s.a;
@@ -82,19 +83,21 @@ std::uint32_t Pixel(int px, int py) {
     return byte(a / n) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
 }
 
-std::array<std::uint32_t, kSize * kSize> Draw() {
-    std::array<std::uint32_t, kSize * kSize> pixels{};
+}  // namespace
+
+std::vector<std::uint32_t> DrawIcon(int size) {
+    if (size <= 0) return {};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    const double scale = static_cast<double>(kSize) / size;
     std::size_t i = 0;  // row by row, as the picture is stored
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) pixels[i++] = Pixel(x, y);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) pixels[i++] = Pixel(x, y, scale);
     }
     return pixels;
 }
 
-}  // namespace
-
 const IconImage& MainIcon() {
-    static const std::array<std::uint32_t, kSize* kSize> pixels = Draw();
+    static const std::vector<std::uint32_t> pixels = DrawIcon(kSize);
     static const IconImage icon{kSize, kSize, pixels.data()};
     return icon;
 }

@@ -1,7 +1,9 @@
-// The application icon: one 32 x 32 picture, 32 bits per pixel with alpha.
+// The application icon: a 32 x 32 picture, 32 bits per pixel with alpha, that can be drawn
+// at any size.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace pelmar {
 
@@ -13,5 +15,9 @@ struct IconImage {
 
 // Icon 128.
 const IconImage& MainIcon();
+
+// The same picture drawn anew at size x size pixels (0xAARRGGBB, row by row from the top),
+// for the desktop's icon sizes; at 32 it is icon 128 exactly. Empty for a size below 1.
+std::vector<std::uint32_t> DrawIcon(int size);
 
 }  // namespace pelmar

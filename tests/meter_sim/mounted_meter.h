@@ -30,6 +30,8 @@ public:
     std::string Path(const char* name) const { return m_mountPoint + "/" + name; }
     // The lines of the --log file so far.
     std::vector<std::string> LogLines() const;
+    // What meter-sim has said on stderr so far (its fault cues among it).
+    std::string Said() const;
 
     // Sends the signal and waits; the exit status, or -1 when it had to be killed.
     int Stop(int signal = 15 /* SIGTERM */);
@@ -42,6 +44,9 @@ private:
     std::string m_stderrPath;
     pid_t m_pid = -1;
 };
+
+// A whole file as text; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 // The path of the meter-sim program under test.
 const char* MeterSimProgram();

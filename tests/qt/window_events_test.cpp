@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "res/control_ids.h"
+#include "res/dialog_template.h"
 #include "window_rig.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -45,12 +46,17 @@ public:
     int shown = 0;
 };
 
-const std::vector<int> kTabOrder = {
-    IDC_WRITE_LOG,    IDC_CLEAR_LOG, IDC_MODE,     IDC_RESET_DOSE, IDC_THRESHOLD,
-    IDC_LOG_INTERVAL, IDC_VOICE,     IDC_CLICKS,   IDC_BACKLIGHT,  IDC_SUBTRACT_BG,
-    IDC_SET_CLOCK,    IDCANCEL,      IDC_HOUR,     IDC_MINUTE,     IDC_DAY,
-    IDC_MONTH,        IDC_YEAR,      IDC_TIME_SEP, IDC_DATE_SEP1,  IDC_DATE_SEP2,
-};
+// The template's tab stops in creation order, the hidden OK left out: the order Tab must
+// follow, read from the template rather than written out again.
+std::vector<int> TemplateTabStops() {
+    std::vector<int> ids;
+    const DialogTemplate& t = PanelTemplate();
+    for (std::size_t i = 0; i < t.controlCount; ++i) {
+        const ControlTemplate& c = t.controls[i];
+        if ((c.styles & kTabStop) != 0 && (c.styles & kHidden) == 0) ids.push_back(c.id);
+    }
+    return ids;
+}
 
 std::vector<int> Without(std::vector<int> ids, const std::vector<int>& gone) {
     ids.erase(std::remove_if(
@@ -87,6 +93,7 @@ private slots:
     void questionBoxAnswersDecide_data();
     void questionBoxAnswersDecide();
     void timerTicksReachDialogUntilKilled();
+    void ticksGoOnWhileAQuestionIsOpen();
 };
 
 void WindowEventsTest::tabVisitsTabStopsInTemplateOrder_data() {
@@ -94,14 +101,14 @@ void WindowEventsTest::tabVisitsTabStopsInTemplateOrder_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<std::vector<int>>("expected");
     QTest::newRow("gamma: reset hidden") << "1"
-                                         << "4" << Without(kTabOrder, {IDC_RESET_DOSE});
+                                         << "4" << Without(TemplateTabStops(), {IDC_RESET_DOSE});
     QTest::newRow("dose: subtract hidden") << "2"
-                                           << "4" << Without(kTabOrder, {IDC_SUBTRACT_BG});
+                                           << "4" << Without(TemplateTabStops(), {IDC_SUBTRACT_BG});
     QTest::newRow("kind 6 disables four")
         << "1"
         << "6"
-        << Without(kTabOrder, {IDC_RESET_DOSE, IDC_LOG_INTERVAL, IDC_WRITE_LOG, IDC_BACKLIGHT,
-                               IDC_SUBTRACT_BG});
+        << Without(TemplateTabStops(), {IDC_RESET_DOSE, IDC_LOG_INTERVAL, IDC_WRITE_LOG,
+                                        IDC_BACKLIGHT, IDC_SUBTRACT_BG});
 }
 
 void WindowEventsTest::tabVisitsTabStopsInTemplateOrder() {
@@ -381,6 +388,25 @@ void WindowEventsTest::timerTicksReachDialogUntilKilled() {
     const std::size_t stopped = rig.drives.CommandsWritten('E').size();
     QTest::qWait(50);
     QCOMPARE(rig.drives.CommandsWritten('E').size(), stopped);
+}
+
+// The question runs its own event loop: the refresh keeps polling under it, and the answer
+// still counts once it is given.
+void WindowEventsTest::ticksGoOnWhileAQuestionIsOpen() {
+    WindowRig rig(StatusRecord::Full().Set('S', "2"));
+    rig.ConnectAndShow();
+    rig.window.SetTimer(ID_REFRESH_TIMER, 10);
+    const std::size_t before = rig.drives.CommandsWritten('E').size();
+    BoxAnswerer answerer(QMessageBox::Yes, 150);
+    QTest::mouseClick(rig.Widget(IDC_RESET_DOSE), Qt::LeftButton);
+    QCOMPARE(answerer.Seen().size(), std::size_t{1});
+
+    const std::vector<std::string> all = rig.drives.CommandsWritten('E');
+    const auto reset = std::find(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), "d");
+    QVERIFY(reset != all.end());
+    const auto polls = std::count(all.begin() + static_cast<std::ptrdiff_t>(before), reset, "2");
+    QVERIFY2(polls >= 3, qPrintable(QString("%1 polls while the question was open").arg(polls)));
+    QTRY_VERIFY(rig.window.isActiveWindow());
 }
 
 }  // namespace pelmar

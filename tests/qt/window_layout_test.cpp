@@ -3,13 +3,16 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/qt/dialog_units.h"
 #include "res/control_ids.h"
+#include "res/dialog_template.h"
 #include "res/icon.h"
 #include "window_rig.h"
 
@@ -59,25 +62,31 @@ void WindowLayoutTest::mulDivRoundsHalvesAwayFromZero() {
     QCOMPARE(MulDiv(a, b, c), expected);
 }
 
+// Every control shows its template text exactly, blanks kept, and the window the template's
+// caption, before anything is refreshed.
 void WindowLayoutTest::templateTextsShowBeforeTheFirstRefresh_data() {
-    QTest::addColumn<int>("id");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("scale maximum") << IDC_SCALE_MAX << QStringLiteral("3000 мкЗв/ч");
-    QTest::newRow("value unit") << IDC_VALUE_UNIT << QStringLiteral("мкЗв/ч");
-    QTest::newRow("write log, two blanks") << IDC_WRITE_LOG << QStringLiteral("Записать в  журнал");
-    QTest::newRow("exit") << IDCANCEL << QStringLiteral("Выход");
-    QTest::newRow("group") << IDC_MEASURE_GROUP << QStringLiteral("Измерение");
-    QTest::newRow("check box") << IDC_SUBTRACT_BG << QStringLiteral("Вычитать фон");
-    QTest::newRow("empty reading") << IDC_VALUE << QString();
-    QTest::newRow("empty hour") << IDC_HOUR << QString();
+    QTest::addColumn<int>("index");
+    const DialogTemplate& t = PanelTemplate();
+    for (std::size_t i = 0; i < t.controlCount; ++i) {
+        QTest::addRow("control %d, id %d", static_cast<int>(i), t.controls[i].id)
+            << static_cast<int>(i);
+    }
 }
 
 void WindowLayoutTest::templateTextsShowBeforeTheFirstRefresh() {
-    QFETCH(int, id);
-    QFETCH(QString, text);
+    QFETCH(int, index);
+    const ControlTemplate& c = PanelTemplate().controls[index];
     QtPanelWindow window;
-    QCOMPARE(QString::fromStdString(window.GetText(id)), text);
-    QCOMPARE(window.windowTitle(), QStringLiteral("KVELTA-9 Номер 1 (Изг. 22-ДЕК-09)"));
+    QWidget* w = window.Controls().at(static_cast<std::size_t>(index));
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(w)) shown = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) shown = edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) shown = button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) shown = group->title();
+    if (auto* list = qobject_cast<QComboBox*>(w)) QCOMPARE(list->count(), 0);
+    QCOMPARE(shown, QString::fromUtf8(c.text));
+    if (c.id != IDC_STATIC) QCOMPARE(QString::fromStdString(window.GetText(c.id)), shown);
+    QCOMPARE(window.windowTitle(), QString::fromUtf8(PanelTemplate().caption));
 }
 
 void WindowLayoutTest::connectGivesTheMeasurementFonts_data() {

@@ -1,4 +1,5 @@
-// The panel template: its controls, their order, identifiers, texts, styles and places.
+// The panel template: its window, and what must hold of its controls' order, identifiers,
+// texts, styles and places.
 #include "res/dialog_template.h"
 
 #include <set>
@@ -36,52 +37,53 @@ TEST(PanelTemplate, WindowIsTemplate102InBoldTahoma) {
     EXPECT_EQ(t.font.weight, 700);
 }
 
-TEST(PanelTemplate, CreatesFortyControlsInStackingOrder) {
-    const std::vector<int> order = {
-        IDC_WRITE_LOG,
-        IDOK,
-        IDC_CLEAR_LOG,
-        IDC_MODE,
-        IDC_RESET_DOSE,
-        IDC_THRESHOLD,
-        IDC_LOG_INTERVAL,
-        IDC_VOICE,
-        IDC_CLICKS,
-        IDC_BACKLIGHT,
-        IDC_SUBTRACT_BG,
-        IDC_SET_CLOCK,
-        IDC_MEASURE_GROUP,
-        IDC_LOG_COUNT,
-        IDCANCEL,
-        IDC_VALUE,
-        IDC_PROGRESS,
-        IDC_VOICE_LABEL,
-        IDC_INTERVAL_LABEL,
-        IDC_COUNT_LABEL,
-        IDC_AUX,
-        IDC_THRESHOLD_UNIT,
-        IDC_LOG_GROUP,
-        IDC_SETTINGS_GROUP,
-        IDC_DATE_LABEL,
-        IDC_TIME_LABEL,
-        IDC_BACKGROUND,
-        IDC_STATIC,
-        IDC_SCALE_MAX,
-        IDC_HOUR,
-        IDC_MINUTE,
-        IDC_DAY,
-        IDC_MONTH,
-        IDC_YEAR,
-        IDC_THRESHOLD_LABEL,
-        IDC_BACKGROUND_UNIT,
-        IDC_VALUE_UNIT,
-        IDC_TIME_SEP,
-        IDC_DATE_SEP1,
-        IDC_DATE_SEP2,
-    };
-    std::vector<int> ids;
-    for (const ControlTemplate& c : Controls()) ids.push_back(c.id);
-    EXPECT_EQ(ids, order);
+bool IsGroup(const ControlTemplate& c) {
+    return c.kind == ControlKind::GroupBox;
+}
+
+// The box a control takes on the dialog; a drop-down's height in the template includes its
+// open list, and closed it is one line high, as tall as an edit.
+struct Box {
+    int left, top, right, bottom;
+};
+Box BoxOf(const ControlTemplate& c) {
+    constexpr int kClosedListHeight = 12;
+    const int height = c.kind == ControlKind::DropDownList ? kClosedListHeight : c.height;
+    return {c.x, c.y, c.x + c.width, c.y + height};
+}
+bool Inside(const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(PanelTemplate, CreatesFortyControls) {
+    EXPECT_EQ(PanelTemplate().controlCount, 40u);
+}
+
+// A frame holds whole controls: one that crosses a frame's edge is misplaced.
+TEST(PanelTemplate, NoControlCrossesTheEdgeOfAFrame) {
+    const std::vector<ControlTemplate> controls = Controls();
+    int held = 0;
+    for (std::size_t g = 0; g < controls.size(); ++g) {
+        if (!IsGroup(controls[g])) continue;
+        const Box frame = BoxOf(controls[g]);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (i == g) continue;
+            SCOPED_TRACE("frame " + std::to_string(controls[g].id) + ", control " +
+                         std::to_string(controls[i].id));
+            const Box box = BoxOf(controls[i]);
+            if (Inside(box, frame)) {
+                ++held;
+                EXPECT_FALSE(IsGroup(controls[i])) << "frames do not nest here";
+            } else {
+                EXPECT_FALSE(Overlap(box, frame)) << "crosses the frame's edge";
+            }
+        }
+    }
+    EXPECT_GT(held, 0);
 }
 
 TEST(PanelTemplate, IdentifiersAreUniqueExceptTheUnnamedLabel) {
@@ -113,20 +115,32 @@ TEST(PanelTemplate, EveryControlLiesInsideTheWindow) {
     }
 }
 
-TEST(PanelTemplate, TabStopsAreTheOperatorsControlsAndTheHiddenOk) {
-    const std::set<int> expected = {
-        IDC_WRITE_LOG,  IDOK,          IDC_CLEAR_LOG,    IDC_MODE,
-        IDC_RESET_DOSE, IDC_THRESHOLD, IDC_LOG_INTERVAL, IDC_VOICE,
-        IDC_CLICKS,     IDC_BACKLIGHT, IDC_SUBTRACT_BG,  IDC_SET_CLOCK,
-        IDCANCEL,       IDC_HOUR,      IDC_MINUTE,       IDC_DAY,
-        IDC_MONTH,      IDC_YEAR,      IDC_TIME_SEP,     IDC_DATE_SEP1,
-        IDC_DATE_SEP2,
-    };
-    std::set<int> tabStops;
-    for (const ControlTemplate& c : Controls()) {
-        if (c.styles & kTabStop) tabStops.insert(c.id);
+bool IsOperatorsControl(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultPushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::Edit:
+        case ControlKind::DropDownList:
+            return true;
+        case ControlKind::StaticText:
+        case ControlKind::GroupBox:
+        case ControlKind::ProgressBar:
+            return false;
     }
-    EXPECT_EQ(tabStops, expected);
+    return false;
+}
+
+// Tab reaches every control the operator can act on, the hidden OK among them (the dialog
+// manager skips it while hidden), and nothing that only shows.
+TEST(PanelTemplate, TabStopsAreExactlyTheControlsTheOperatorActsOn) {
+    int stops = 0;
+    for (const ControlTemplate& c : Controls()) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ((c.styles & kTabStop) != 0, IsOperatorsControl(c.kind));
+        stops += (c.styles & kTabStop) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(stops, 0);
 }
 
 TEST(PanelTemplate, OnlyTheOkButtonIsHiddenAndItIsTheDefault) {
@@ -137,40 +151,50 @@ TEST(PanelTemplate, OnlyTheOkButtonIsHiddenAndItIsTheDefault) {
     }
 }
 
-struct KindCase {
-    int id;
-    ControlKind kind;
-    const char* text;
-    unsigned styles;  // the styles that change behaviour, exactly
-};
+// Buttons, check boxes and frames say what they are; what the panel fills in (edits, lists,
+// the bar) starts empty.
+TEST(PanelTemplate, CaptionsWhereTheOperatorReadsThemAndEmptyFieldsElsewhere) {
+    for (const ControlTemplate& c : Controls()) {
+        SCOPED_TRACE(c.id);
+        const std::string text = c.text;
+        switch (c.kind) {
+            case ControlKind::PushButton:
+            case ControlKind::DefaultPushButton:
+            case ControlKind::CheckBox:
+            case ControlKind::GroupBox:
+                EXPECT_FALSE(text.empty());
+                EXPECT_EQ(text.find('&'), std::string::npos) << "no mnemonic";
+                break;
+            case ControlKind::Edit:
+            case ControlKind::DropDownList:
+            case ControlKind::ProgressBar:
+                EXPECT_EQ(text, "");
+                break;
+            case ControlKind::StaticText:
+                break;
+        }
+    }
+}
 
-TEST(PanelTemplate, ControlsHaveTheirKindTextAndStyles) {
-    const KindCase cases[] = {
-        {IDC_WRITE_LOG, ControlKind::PushButton, "Записать в  журнал", kTabStop},
-        {IDC_MODE, ControlKind::DropDownList, "", kSortFlag | kTabStop},
-        {IDC_LOG_INTERVAL, ControlKind::DropDownList, "", kVScroll | kSortFlag | kTabStop},
-        {IDC_VOICE, ControlKind::DropDownList, "", kVScroll | kVScrollKept | kSortFlag | kTabStop},
-        {IDC_SUBTRACT_BG, ControlKind::CheckBox, "Вычитать фон", kTabStop},
-        {IDC_HOUR, ControlKind::Edit, "", kAlignRight | kNoBorder | kTabStop},
-        {IDC_MINUTE, ControlKind::Edit, "", kAlignLeft | kAutoScroll | kNoBorder | kTabStop},
-        {IDC_TIME_SEP, ControlKind::Edit, "", kAlignCenter | kAutoScroll | kNoBorder | kTabStop},
-        {IDC_THRESHOLD, ControlKind::Edit, "", kAlignRight | kAutoScroll | kThinEdge | kTabStop},
-        {IDC_VALUE, ControlKind::StaticText, "", kAlignCenter | kThinEdge},
-        {IDC_VALUE_UNIT, ControlKind::StaticText, "мкЗв/ч", kAlignCenter | kThinEdge},
-        {IDC_LOG_COUNT, ControlKind::StaticText, "", kAlignCenter | kSunkenEdge},
-        {IDC_PROGRESS, ControlKind::ProgressBar, "", kBorder | kThinEdge},
-        {IDC_SCALE_MAX, ControlKind::StaticText, "3000 мкЗв/ч", kAlignRight},
-        {IDC_STATIC, ControlKind::StaticText, "0", kAlignLeft},
-        {IDC_MEASURE_GROUP, ControlKind::GroupBox, "Измерение", kStyleNone},
-        {IDCANCEL, ControlKind::PushButton, "Выход", kTabStop},
-    };
-    for (const KindCase& k : cases) {
-        SCOPED_TRACE(k.id);
-        const ControlTemplate* c = Find(k.id);
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->kind, k.kind);
-        EXPECT_EQ(std::string(c->text), k.text);
-        EXPECT_EQ(c->styles, k.styles);
+// Each style bit belongs to the kinds the window applies it to; a row whose kind is wrong
+// shows as a style its kind cannot carry.
+TEST(PanelTemplate, StylesBelongToTheirKind) {
+    const unsigned alignment = kAlignLeft | kAlignCenter | kAlignRight;
+    for (const ControlTemplate& c : Controls()) {
+        SCOPED_TRACE(c.id);
+        const bool text = c.kind == ControlKind::StaticText || c.kind == ControlKind::Edit;
+        const bool list = c.kind == ControlKind::DropDownList;
+        const unsigned aligned = c.styles & alignment;
+        EXPECT_EQ(text, aligned != 0) << "text controls are aligned, others not";
+        EXPECT_TRUE(aligned == 0 || aligned == kAlignLeft || aligned == kAlignCenter ||
+                    aligned == kAlignRight)
+            << "one alignment";
+        const unsigned edges = kThinEdge | kSunkenEdge | kBorder;
+        EXPECT_TRUE((c.styles & (kAutoScroll | kNoBorder)) == 0 || c.kind == ControlKind::Edit);
+        EXPECT_TRUE((c.styles & (kSortFlag | kVScroll | kVScrollKept)) == 0 || list);
+        EXPECT_TRUE((c.styles & kVScrollKept) == 0 || (c.styles & kVScroll) != 0);
+        EXPECT_TRUE((c.styles & kNoBorder) == 0 || (c.styles & edges) == 0);
+        EXPECT_TRUE(c.kind != ControlKind::GroupBox || c.styles == 0u);
     }
 }
 

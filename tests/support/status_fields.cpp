@@ -1,4 +1,4 @@
-// The table of status-record members, written out independently of the parser's own.
+// The status-record members by name, and their values as text.
 #include "support/status_fields.h"
 
 #include <charconv>
@@ -7,11 +7,11 @@ namespace pelmar {
 
 namespace {
 
-StatusField Real(const char* member, char key, double DeviceState::*p) {
-    return {member, key, p, nullptr, nullptr};
+StatusField Real(const char* member, double DeviceState::*p) {
+    return {member, p, nullptr, nullptr};
 }
-StatusField Int(const char* member, char key, int DeviceState::*p) {
-    return {member, key, nullptr, p, nullptr};
+StatusField Int(const char* member, int DeviceState::*p) {
+    return {member, nullptr, p, nullptr};
 }
 
 }  // namespace
@@ -19,52 +19,52 @@ StatusField Int(const char* member, char key, int DeviceState::*p) {
 const std::vector<StatusField>& StatusFields() {
     using S = DeviceState;
     static const std::vector<StatusField> fields = {
-        Real("m_dAlphaThr", 'A', &S::m_dAlphaThr),
-        Real("m_dBetaThr", 'B', &S::m_dBetaThr),
-        Real("m_dGammaThr", 'C', &S::m_dGammaThr),
-        Real("m_dDoseThr", 'D', &S::m_dDoseThr),
-        Real("m_dKeyE", 'E', &S::m_dKeyE),
-        Real("m_dAlphaCoef", 'F', &S::m_dAlphaCoef),
-        Real("m_dBetaCoef", 'G', &S::m_dBetaCoef),
-        Real("m_dGammaCoef", 'H', &S::m_dGammaCoef),
-        Int("m_nKeyI", 'I', &S::m_nKeyI),
-        Real("m_dCorrExp", 'J', &S::m_dCorrExp),
-        Real("m_dCorrGain", 'K', &S::m_dCorrGain),
-        Int("m_nKeyL", 'L', &S::m_nKeyL),
-        Int("m_nSerial", 'M', &S::m_nSerial),
-        Int("m_nKeyN", 'N', &S::m_nKeyN),
-        Int("m_nSound", 'O', &S::m_nSound),
-        Int("m_nLogInterval", 'R', &S::m_nLogInterval),
-        Int("m_nMode", 'S', &S::m_nMode),
-        {"m_strFirmware", 'Y', nullptr, nullptr, &S::m_strFirmware},
-        Real("m_dAccumTime", 'a', &S::m_dAccumTime),
-        Real("m_dDose", 'b', &S::m_dDose),
-        Real("m_dCountRate", 'c', &S::m_dCountRate),
-        Real("m_dDoseRate", 'd', &S::m_dDoseRate),
-        Real("m_dBetaFlux", 'e', &S::m_dBetaFlux),
-        Real("m_dAlphaFlux", 'f', &S::m_dAlphaFlux),
-        Real("m_dPercent", 'g', &S::m_dPercent),
-        Int("m_nStatusBits", 'h', &S::m_nStatusBits),
-        Real("m_dKeyi", 'i', &S::m_dKeyi),
-        Real("m_dKeyj", 'j', &S::m_dKeyj),
-        Int("m_nLogCount", 'k', &S::m_nLogCount),
-        Int("m_nPcLink", 'l', &S::m_nPcLink),
-        Real("m_dKeym", 'm', &S::m_dKeym),
-        Int("m_nKeyn", 'n', &S::m_nKeyn),
-        Real("m_dCorrStart", 'o', &S::m_dCorrStart),
-        Real("m_dSearchThr", 'p', &S::m_dSearchThr),
-        Int("m_nBacklight", 'q', &S::m_nBacklight),
-        Real("m_dBackground", 's', &S::m_dBackground),
-        Int("m_nHour", 't', &S::m_nHour),
-        Int("m_nMinute", 't', &S::m_nMinute),
-        Int("m_nSecond", 't', &S::m_nSecond),
-        Int("m_nYear", 'u', &S::m_nYear),
-        Int("m_nMonth", 'u', &S::m_nMonth),
-        Int("m_nDay", 'u', &S::m_nDay),
-        Int("m_nMadeYear", 'v', &S::m_nMadeYear),
-        Int("m_nMadeMonth", 'v', &S::m_nMadeMonth),
-        Int("m_nMadeDay", 'v', &S::m_nMadeDay),
-        Int("m_nKind", 'y', &S::m_nKind),
+        Real("m_dAlphaThr", &S::m_dAlphaThr),
+        Real("m_dBetaThr", &S::m_dBetaThr),
+        Real("m_dGammaThr", &S::m_dGammaThr),
+        Real("m_dDoseThr", &S::m_dDoseThr),
+        Real("m_dKeyE", &S::m_dKeyE),
+        Real("m_dAlphaCoef", &S::m_dAlphaCoef),
+        Real("m_dBetaCoef", &S::m_dBetaCoef),
+        Real("m_dGammaCoef", &S::m_dGammaCoef),
+        Int("m_nKeyI", &S::m_nKeyI),
+        Real("m_dCorrExp", &S::m_dCorrExp),
+        Real("m_dCorrGain", &S::m_dCorrGain),
+        Int("m_nKeyL", &S::m_nKeyL),
+        Int("m_nSerial", &S::m_nSerial),
+        Int("m_nKeyN", &S::m_nKeyN),
+        Int("m_nSound", &S::m_nSound),
+        Int("m_nLogInterval", &S::m_nLogInterval),
+        Int("m_nMode", &S::m_nMode),
+        {"m_strFirmware", nullptr, nullptr, &S::m_strFirmware},
+        Real("m_dAccumTime", &S::m_dAccumTime),
+        Real("m_dDose", &S::m_dDose),
+        Real("m_dCountRate", &S::m_dCountRate),
+        Real("m_dDoseRate", &S::m_dDoseRate),
+        Real("m_dBetaFlux", &S::m_dBetaFlux),
+        Real("m_dAlphaFlux", &S::m_dAlphaFlux),
+        Real("m_dPercent", &S::m_dPercent),
+        Int("m_nStatusBits", &S::m_nStatusBits),
+        Real("m_dKeyi", &S::m_dKeyi),
+        Real("m_dKeyj", &S::m_dKeyj),
+        Int("m_nLogCount", &S::m_nLogCount),
+        Int("m_nPcLink", &S::m_nPcLink),
+        Real("m_dKeym", &S::m_dKeym),
+        Int("m_nKeyn", &S::m_nKeyn),
+        Real("m_dCorrStart", &S::m_dCorrStart),
+        Real("m_dSearchThr", &S::m_dSearchThr),
+        Int("m_nBacklight", &S::m_nBacklight),
+        Real("m_dBackground", &S::m_dBackground),
+        Int("m_nHour", &S::m_nHour),
+        Int("m_nMinute", &S::m_nMinute),
+        Int("m_nSecond", &S::m_nSecond),
+        Int("m_nYear", &S::m_nYear),
+        Int("m_nMonth", &S::m_nMonth),
+        Int("m_nDay", &S::m_nDay),
+        Int("m_nMadeYear", &S::m_nMadeYear),
+        Int("m_nMadeMonth", &S::m_nMadeMonth),
+        Int("m_nMadeDay", &S::m_nMadeDay),
+        Int("m_nKind", &S::m_nKind),
     };
     return fields;
 }

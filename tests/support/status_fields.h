@@ -1,5 +1,7 @@
-// Every device value the status record fills, by member name and key, so a test can show a
-// whole DeviceState as text and tell exactly which members a parse changed.
+// Every device value the status record fills, by member name, so a test can show a whole
+// DeviceState as text and tell exactly which members a parse changed. Which key fills which
+// member is not said here: that is the parser's table, and the recorded meter's record
+// (tests/data/link/meter_record.txt) is what it is checked against.
 #pragma once
 
 #include <map>
@@ -12,13 +14,12 @@ namespace pelmar {
 
 struct StatusField {
     const char* member;  // "m_dAlphaThr"
-    char key;            // a triple's three members share their key
     double DeviceState::*real;
     int DeviceState::*integer;
     std::string DeviceState::*text;
 };
 
-// Every member the record fills, in key-table order (a triple as three rows).
+// Every member the record fills (a triple's as three rows).
 const std::vector<StatusField>& StatusFields();
 
 // The member's value as locale-free text: shortest round-trip form for reals ("12.5", "0"),

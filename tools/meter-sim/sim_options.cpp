@@ -255,8 +255,8 @@ std::string HelpText() {
         text += left + " " + spec.help + "\n";
     }
     text +=
-        "  -h, --help                 this text\n"
-        "  --version                  the version, then exit\n"
+        "  -h, --help               this text\n"
+        "  --version                the version, then exit\n"
         "Exit status: 0 after a clean unmount, 1 when FUSE cannot be used, 2 for bad options.\n";
     return text;
 }
