@@ -18,9 +18,8 @@ struct FakeCalls {
         return found != g_fake->driveTypes.end() ? found->second : DRIVE_NO_ROOT_DIR;
     }
 
-    static HANDLE WINAPI Create(LPCWSTR path, DWORD access, DWORD share,
-                                    LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flags,
-                                    HANDLE) {
+    static HANDLE WINAPI Create(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
+                                DWORD disposition, DWORD flags, HANDLE) {
         g_fake->opens.push_back({path, access, share, disposition, flags});
         auto file = g_fake->files.find(path);
         if (file == g_fake->files.end()) {
@@ -67,8 +66,7 @@ struct FakeCalls {
 
     static DWORD WINAPI LastError() { return g_fake->m_lastError; }
 
-    static BOOL WINAPI Read(HANDLE handle, LPVOID buffer, DWORD length, LPDWORD got,
-                                LPOVERLAPPED) {
+    static BOOL WINAPI Read(HANDLE handle, LPVOID buffer, DWORD length, LPDWORD got, LPOVERLAPPED) {
         g_fake->reads.push_back({buffer, length});
         const FakeFile* file = Find(handle);
         if (file == nullptr || g_fake->failReads) return FALSE;
@@ -79,7 +77,7 @@ struct FakeCalls {
     }
 
     static BOOL WINAPI Write(HANDLE handle, LPCVOID buffer, DWORD length, LPDWORD put,
-                                 LPOVERLAPPED) {
+                             LPOVERLAPPED) {
         g_fake->writes.push_back({buffer, length});
         FakeFile* file = Find(handle);
         if (file == nullptr || g_fake->failWrites) return FALSE;
@@ -97,15 +95,9 @@ struct FakeCalls {
 };
 
 namespace {
-const Win32FileApi kFakeApi{&FakeCalls::DriveType,
-                            &FakeCalls::Create,
-                            &FakeCalls::FileType,
-                            &FakeCalls::Information,
-                            &FakeCalls::Size,
-                            &FakeCalls::LastError,
-                            &FakeCalls::Read,
-                            &FakeCalls::Write,
-                            &FakeCalls::Close};
+const Win32FileApi kFakeApi{&FakeCalls::DriveType,   &FakeCalls::Create, &FakeCalls::FileType,
+                            &FakeCalls::Information, &FakeCalls::Size,   &FakeCalls::LastError,
+                            &FakeCalls::Read,        &FakeCalls::Write,  &FakeCalls::Close};
 }  // namespace
 
 FakeFileApi::FakeFileApi() {

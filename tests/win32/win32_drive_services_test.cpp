@@ -83,9 +83,9 @@ TEST_F(Win32Drives, ADrivePathIsOpenedAtTheDrivesRoot) {
 TEST_F(Win32Drives, APathOutsideTheDrivesTopIsRefusedBeforeAnyOpen) {
     fake.files[L"E:\\DATA.TXT"] = FakeFile{"x"};
     for (const char* path :
-         {"", "E:", "E", "EDATA.TXT", "1:DATA.TXT", "E:\\DATA.TXT", "E:/DATA.TXT", "E:..",
-          "E:.", "E:SUB\\DATA.TXT", "E:SUB/DATA.TXT", "E:DATA.TXT:stream", "E:DATA?.TXT",
-          "E:DA*A.TXT", "E:DATA .TXT", "E:\xD0\x94.TXT", "E:DATA\tTXT"}) {
+         {"", "E:", "E", "EDATA.TXT", "1:DATA.TXT", "E:\\DATA.TXT", "E:/DATA.TXT", "E:..", "E:.",
+          "E:SUB\\DATA.TXT", "E:SUB/DATA.TXT", "E:DATA.TXT:stream", "E:DATA?.TXT", "E:DA*A.TXT",
+          "E:DATA .TXT", "E:\xD0\x94.TXT", "E:DATA\tTXT"}) {
         EXPECT_EQ(drives.OpenForRead(path), DriveServices::kNoFile) << '"' << path << '"';
         EXPECT_EQ(drives.OpenForWrite(path, CreateMode::CreateIfMissing), DriveServices::kNoFile)
             << '"' << path << '"';

@@ -114,8 +114,7 @@ TEST_F(WineDrives, AMissingFileOrAFolderIsRefused) {
     EXPECT_EQ(drives.OpenForWrite("R:ZATA.TXT", CreateMode::ExistingOnly), DriveServices::kNoFile);
     EXPECT_FALSE(Exists("R:\\ZATA.TXT")) << "no command file left behind";
 
-    ASSERT_TRUE(CreateDirectoryA("R:\\DIR.TXT", nullptr) ||
-                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CreateDirectoryA("R:\\DIR.TXT", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     EXPECT_EQ(drives.OpenForRead("R:DIR.TXT"), DriveServices::kNoFile);
     EXPECT_EQ(drives.OpenForWrite("R:DIR.TXT", CreateMode::CreateIfMissing),
               DriveServices::kNoFile);
