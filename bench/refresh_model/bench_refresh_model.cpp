@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "link/drive_services.h"
+#include "memory_drive.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/sound_player.h"
 #include "panel/testing/panel_model.h"
@@ -21,7 +21,7 @@ constexpr const char* kStatus =
     "p300,q1,s0.5,t12,34,56,u24,12,31,v9,12,22,Z\r\n";
 
 // One drive, "E:", whose data file answers every read with the block of the moment.
-class MemoryMeter : public DriveServices {
+class MemoryMeter : public MemoryDrive {
 public:
     explicit MemoryMeter(const char* status) { Serve(status); }
     void Serve(const char* status) {
@@ -29,12 +29,6 @@ public:
         std::memcpy(m_block, status, std::min(std::strlen(status), sizeof m_block));
     }
 
-    DriveKind KindOfDrive(const char* root) override {
-        return root[0] == 'E' ? DriveKind::Removable : DriveKind::NoRoot;
-    }
-    FileHandle OpenForRead(const char*) override { return 3; }
-    FileHandle OpenForWrite(const char*, CreateMode) override { return 4; }
-    bool QuerySize(FileHandle) override { return true; }
     long ReadBlock(FileHandle, void* block, std::size_t size) override {
         const std::size_t n = std::min(size, sizeof m_block);
         std::memcpy(block, m_block, n);
@@ -43,7 +37,6 @@ public:
     long WriteBlock(FileHandle, const void*, std::size_t size) override {
         return static_cast<long>(size);
     }
-    void Close(FileHandle) override {}
 
 private:
     unsigned char m_block[kBlockSize];

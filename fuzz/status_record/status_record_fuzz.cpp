@@ -10,6 +10,28 @@
 #include "support/channel_rig.h"
 #include "support/status_fields.h"
 
+namespace {
+
+// The two parses agree member by member; reals by their bits, so a NaN equals itself and
+// -0 differs from 0. No text is made: this runs for every input.
+bool SameValues(const pelmar::DeviceState& a, const pelmar::DeviceState& b) {
+    for (const pelmar::StatusField& field : pelmar::StatusFields()) {
+        if (field.real) {
+            std::uint64_t x, y;
+            std::memcpy(&x, &(a.*field.real), sizeof x);
+            std::memcpy(&y, &(b.*field.real), sizeof y);
+            if (x != y) return false;
+        } else if (field.integer) {
+            if (a.*field.integer != b.*field.integer) return false;
+        } else if (a.*field.text != b.*field.text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pelmar;
     static auto rig = std::make_unique<ChannelRig>();
@@ -25,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     DeviceState again;
     ParseStatusBlock(rig->channel.m_rxBlock, again);
-    if (StatusValues(again) != StatusValues(rig->state)) std::abort();
+    if (!SameValues(again, rig->state)) std::abort();
     return 0;
 }

@@ -10,10 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -214,13 +213,6 @@ protected:
             record->assign(reinterpret_cast<const char*>(block.data.get()), read.bytes);
         return {wrote, read};
     }
-
-    std::string SaidOnStderr() const {
-        std::ifstream in(meter->Folder() + "/stderr.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 TEST_F(MeterFaults, PlaysEachFaultOnTheTransferAskedForAndOnNoOther) {
@@ -252,7 +244,7 @@ TEST_F(MeterFaults, PlaysEachFaultOnTheTransferAskedForAndOnNoOther) {
         if (c.secondRead.bytes > 0) {
             EXPECT_EQ(second.substr(0, 3), whole.substr(0, 3)) << name;
         }
-        EXPECT_NE(SaidOnStderr().find(c.said), std::string::npos) << SaidOnStderr();
+        EXPECT_NE(meter->Said().find(c.said), std::string::npos) << meter->Said();
         // A failed command block never reaches the meter: two polls logged, not three.
         int polls = 0;
         for (const std::string& line : meter->LogLines())
@@ -266,14 +258,14 @@ TEST_F(MeterFaults, AStallHoldsTheReaderForItsTime) {
     const auto start = std::chrono::steady_clock::now();
     Poll();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    EXPECT_NE(SaidOnStderr().find("fault: stall over"), std::string::npos);
+    EXPECT_NE(meter->Said().find("fault: stall over"), std::string::npos);
 }
 
-TEST_F(MeterFaults, AStopSignalEndsAStallAtOnce) {
+TEST_F(MeterFaults, AStopSignalEndsAStall) {
     if (!Mount({"--stall", "1:3600"})) return;
     std::pair<Moved, Moved> stalled;
     std::thread reader([&] { stalled = Poll(); });
-    while (SaidOnStderr().find("stalled") == std::string::npos) {
+    while (meter->Said().find("stalled") == std::string::npos) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // Stop() gives up and kills after its patience: a clean 0 means the stall let go.
@@ -289,7 +281,7 @@ TEST_F(MeterFaults, GoesAwayOnceTheNthPollIsAnsweredLeavingABareFolder) {
     EXPECT_EQ(Poll().second.bytes, static_cast<ssize_t>(kBlock)) << "the Nth poll is answered";
     EXPECT_EQ(meter->Stop(0 /* no signal: it ends by itself */), 0);
     EXPECT_FALSE(meter->IsMounted());
-    EXPECT_NE(SaidOnStderr().find("fault: the disk goes away"), std::string::npos);
+    EXPECT_NE(meter->Said().find("fault: the disk goes away"), std::string::npos);
     std::set<std::string> names;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(meter->MountPoint().c_str()), closedir);
     ASSERT_NE(dir, nullptr);

@@ -26,13 +26,6 @@ namespace {
 constexpr auto kPatience = std::chrono::seconds(20);
 constexpr auto kStep = std::chrono::milliseconds(5);
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Waits for the child to end; its exit status, -2 while it still runs at the deadline.
 int WaitForExit(pid_t pid, std::chrono::steady_clock::duration patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -57,6 +50,17 @@ void RunQuietly(const std::vector<std::string>& command) {
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string MountedMeter::Said() const {
+    return ReadWholeFile(m_stderrPath);
+}
 
 const char* MeterSimProgram() {
     return METER_SIM_PROGRAM;
@@ -123,7 +127,7 @@ std::unique_ptr<MountedMeter> MountedMeter::Start(const std::vector<std::string>
         const int status = WaitForExit(meter->m_pid, std::chrono::seconds(0));
         if (status != -2) {
             meter->m_pid = -1;
-            const std::string said = ReadAll(meter->m_stderrPath);
+            const std::string said = ReadWholeFile(meter->m_stderrPath);
             // Exit status 1 is meter-sim's "FUSE cannot be used here".
             *fuseMissing = status == 1;
             *whyNot = "meter-sim exited with " + std::to_string(status) + ": " + said;
@@ -155,7 +159,7 @@ bool MountedMeter::IsMounted() const {
     return MeterMountedAt(m_mountPoint);
 }
 
-MountedMeter::~MountedMeter() {
+void MountedMeter::TakeDown() {
     Stop();
     if (IsMounted()) {
         // A child that died without unmounting leaves a dead mount: take it off lazily.
@@ -163,6 +167,10 @@ MountedMeter::~MountedMeter() {
             RunQuietly({"fusermount3", "-u", "-z", m_mountPoint});
         }
     }
+}
+
+MountedMeter::~MountedMeter() {
+    TakeDown();
     unlink(m_logPath.c_str());
     unlink(m_stderrPath.c_str());
     rmdir(m_mountPoint.c_str());

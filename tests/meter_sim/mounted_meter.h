@@ -30,10 +30,15 @@ public:
     std::string Path(const char* name) const { return m_mountPoint + "/" + name; }
     // The lines of the --log file so far.
     std::vector<std::string> LogLines() const;
+    // What meter-sim has said on stderr so far (its fault cues among it).
+    std::string Said() const;
 
     // Sends the signal and waits; the exit status, or -1 when it had to be killed.
     int Stop(int signal = 15 /* SIGTERM */);
     bool IsMounted() const;
+    // Stops it and takes off a mount it left behind (one killed leaves a dead mount), so
+    // that the bare mount-point folder shows again.
+    void TakeDown();
 
 private:
     std::string m_folder;
@@ -42,6 +47,9 @@ private:
     std::string m_stderrPath;
     pid_t m_pid = -1;
 };
+
+// A whole file as text; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 // The path of the meter-sim program under test.
 const char* MeterSimProgram();

@@ -1,0 +1,357 @@
+// End to end: the real pelmar program, offscreen, against a meter-sim that plays one fault
+// each. For every fault: the messages the operator is shown, that the panel ends soon after
+// a fatal one (or goes on after a harmless one), that the closing commands are tried while
+// the meter is there, and that nothing lands on the PC's own disk.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mounted_meter.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using metersim::MountedMeter;
+using metersim::ReadWholeFile;
+
+const std::string kLinkLost = "Нарушена связь с прибором";
+const std::string kNoMeter = "Прибор не найден";
+const std::vector<std::string> kClosing = {"Z", "l0", "a"};
+
+// Not a speed check: a guard against waiting for ever on a panel that hangs.
+constexpr auto kPatience = std::chrono::seconds(20);
+// How soon after a fatal fault the panel must have ended, and a stalled one polled again.
+constexpr auto kEndWithin = std::chrono::seconds(2);
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every name below a folder, as paths relative to it; what the panel must not have made.
+void ListBelow(const std::string& top, const std::string& rel, std::vector<std::string>& out) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir((top + rel).c_str()), closedir);
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        out.push_back(rel + "/" + name);
+        ListBelow(top, rel + "/" + name, out);
+    }
+}
+
+std::vector<std::string> Contents(const std::string& folder) {
+    std::vector<std::string> names;
+    ListBelow(folder, "", names);
+    return names;
+}
+
+// The commands the meter took, in order, from its --log: SECONDS VERDICT "COMMAND" [...].
+std::vector<std::string> Commands(const MountedMeter& meter) {
+    std::vector<std::string> commands;
+    for (const std::string& line : meter.LogLines()) {
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind('"');
+        if (open != std::string::npos && close > open)
+            commands.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return commands;
+}
+
+int CountOf(const std::vector<std::string>& commands, const std::string& text) {
+    int n = 0;
+    for (const std::string& c : commands) n += c == text;
+    return n;
+}
+
+// The real panel as a child process with a private home, working folder and temporary
+// folder, so that anything it wrote can be found.
+class Panel {
+public:
+    Panel(const std::string& folder, const std::string& meterFolder) : m_folder(folder) {
+        for (const char* sub : {"", "/home", "/cwd", "/tmp", "/runtime", "/nodisk"})
+            mkdir((folder + sub).c_str(), 0700);
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string v = *e;
+            // Only our stand-in may be a drive; no operator's settings leak in.
+            if (v.rfind("PELMAR_", 0) == 0 || v.rfind("HOME=", 0) == 0 ||
+                v.rfind("TMPDIR=", 0) == 0 || v.rfind("XDG_", 0) == 0 ||
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back("PELMAR_ANSWER_BOXES=no");
+        env.push_back("PELMAR_DRIVE_D=" + meterFolder);
+        // Every other letter an empty folder: a scan that passes D over must not reach a
+        // disk of this machine, least of all another run's stand-in.
+        for (char letter = 'E'; letter <= 'Z'; ++letter)
+            env.push_back(std::string("PELMAR_DRIVE_") + letter + "=" + folder + "/nodisk");
+        env.push_back("HOME=" + folder + "/home");
+        env.push_back("TMPDIR=" + folder + "/tmp");
+        env.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string program = PELMAR_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = OutputPath();
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        const std::string cwd = folder + "/cwd";
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Panel() {
+        if (Running()) {
+            kill(m_pid, SIGKILL);
+            WaitForEnd(Clock::now() + kPatience);
+        }
+        for (const char* sub : {"/home", "/cwd", "/tmp", "/runtime", "/nodisk"})
+            rmdir((m_folder + sub).c_str());
+        unlink(OutputPath().c_str());
+        rmdir(m_folder.c_str());
+    }
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    bool Running() {
+        if (m_pid <= 0 || m_ended) return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_ended = true;
+            m_endedAt = Clock::now();
+            m_status = status;
+        }
+        return !m_ended;
+    }
+    // True once it has ended, false at the deadline.
+    bool WaitForEnd(Clock::time_point deadline) {
+        while (Running()) {
+            if (Clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    void Stop() {
+        if (Running()) kill(m_pid, SIGTERM);
+    }
+    Clock::time_point EndedAt() const { return m_endedAt; }
+    // Its exit status; -1 when a signal ended it.
+    int ExitStatus() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+
+    // The message boxes it showed, from the answering hook's lines on stderr.
+    std::vector<std::string> Boxes() const {
+        static const std::string kPrefix = "pelmar: message box: ";
+        std::vector<std::string> boxes;
+        for (const std::string& line : Lines(Output())) {
+            if (line.rfind(kPrefix, 0) == 0) boxes.push_back(line.substr(kPrefix.size()));
+        }
+        return boxes;
+    }
+    std::string Output() const { return ReadWholeFile(OutputPath()); }
+    // What it left in its home, working and temporary folders.
+    std::vector<std::string> LeftBehind() const {
+        std::vector<std::string> names;
+        for (const char* sub : {"/home", "/cwd", "/tmp", "/runtime", "/nodisk"}) {
+            for (const std::string& n : Contents(m_folder + sub)) names.push_back(sub + n);
+        }
+        return names;
+    }
+
+private:
+    std::string OutputPath() const { return m_folder + "/output.txt"; }
+    std::string m_folder;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    int m_status = 0;
+    Clock::time_point m_endedAt;
+};
+
+// Waits until meter-sim has said `cue` on stderr; the moment it was seen, or nothing.
+bool WaitForCue(const MountedMeter& meter, const std::string& cue, Panel& panel,
+                Clock::time_point& seen) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        if (meter.Said().find(cue) != std::string::npos) {
+            seen = Clock::now();
+            return true;
+        }
+        // A panel that is gone before the fault will never meet it.
+        if (!panel.Running()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+enum class After {
+    Ends,    // the panel ends by itself, within kEndWithin of the cue
+    GoesOn,  // the panel keeps polling; it is stopped with SIGTERM afterwards
+};
+
+struct Fault {
+    const char* name;
+    std::vector<std::string> options;
+    // meter-sim's stderr line from which the time runs; null: meter-sim is killed (SIGKILL)
+    // once it has answered this many polls, and the time runs from then.
+    const char* cue;
+    std::vector<std::string> boxes;
+    After after;
+    bool closing;  // "Z", "l0", "a" reach the meter as its last commands
+    int killAfterPolls = 0;
+};
+
+// Read 1 is the scan's poll, read 2 the connect sequence's refresh, read 3 on one a tick
+// each; block 1 is the scan's "2", block 2 "l1", block 3 the refresh's "2".
+const Fault kFaults[] = {
+    {"EIO on a tick's read", {"--fail-read", "4"}, "fault: read 4", {kLinkLost}, After::Ends, true},
+    {"EIO on a tick's poll command",
+     {"--fail-write", "5"},
+     "fault: command block 5",
+     {kLinkLost},
+     After::Ends,
+     true},
+    {"empty block on a tick",
+     {"--empty-read", "4"},
+     "fault: read 4",
+     {kLinkLost},
+     After::Ends,
+     true},
+    {"short block on a tick", {"--short-read", "4:100"}, "fault: read 4", {}, After::GoesOn, true},
+    {"stall of 3 s on a tick", {"--stall", "4:3"}, "fault: stall over", {}, After::GoesOn, true},
+    {"the disk goes away",
+     {"--vanish-after", "3"},
+     "fault: the disk goes away",
+     {kLinkLost},
+     After::Ends,
+     false},
+    {"empty block at the scan",
+     {"--empty-read", "1"},
+     "fault: read 1",
+     {kNoMeter},
+     After::Ends,
+     false},
+    // Every open then fails (the connection is gone), the poll command's and the read's.
+    {"the stand-in killed", {}, nullptr, {kLinkLost}, After::Ends, false, 4},
+    {"EIO on the scan's read",
+     {"--fail-read", "1"},
+     "fault: read 1",
+     {kLinkLost},
+     After::Ends,
+     false},
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class FaultTable : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) {
+    const Fault& fault = GetParam();
+    std::string whyNot;
+    bool fuseMissing = false;
+    auto meter = MountedMeter::Start(fault.options, &whyNot, &fuseMissing);
+    if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
+    ASSERT_TRUE(meter) << whyNot;
+
+    char folder[] = "/tmp/pelmar-fault-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    rmdir(folder);
+    Panel panel(folder, meter->MountPoint());
+    ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
+
+    Clock::time_point cue;
+    if (fault.cue != nullptr) {
+        ASSERT_TRUE(WaitForCue(*meter, fault.cue, panel, cue))
+            << "meter-sim never said \"" << fault.cue << "\"; the panel said:\n"
+            << panel.Output();
+    } else {
+        const auto deadline = Clock::now() + kPatience;
+        while (CountOf(Commands(*meter), "2") < fault.killAfterPolls && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        meter->Stop(SIGKILL);
+        cue = Clock::now();
+    }
+    std::string outcome;
+    if (fault.after == After::Ends) {
+        ASSERT_TRUE(panel.WaitForEnd(cue + kPatience)) << "the panel hangs after the fault";
+        const auto took = panel.EndedAt() - cue;
+        EXPECT_LE(took, kEndWithin);
+        outcome = "ended " + std::to_string(std::chrono::duration<double>(took).count()) +
+                  " s after the fault";
+    } else {
+        // Harmless, or over once it ends: the panel polls again, and only a stop ends it.
+        const int pollsAtCue = CountOf(Commands(*meter), "2");
+        const auto deadline = cue + kEndWithin;
+        while (CountOf(Commands(*meter), "2") == pollsAtCue && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto took = Clock::now() - cue;
+        EXPECT_GT(CountOf(Commands(*meter), "2"), pollsAtCue) << "no poll after the fault";
+        EXPECT_TRUE(panel.Running()) << "the panel ended on a harmless fault";
+        outcome = "polled again " + std::to_string(std::chrono::duration<double>(took).count()) +
+                  " s after the fault, ran on until stopped";
+        panel.Stop();
+        EXPECT_TRUE(panel.WaitForEnd(Clock::now() + kPatience)) << "SIGTERM did not end it";
+    }
+    // A lost link ends the program with 3, the operator's exit (here SIGTERM) with 0.
+    EXPECT_EQ(panel.ExitStatus(), fault.after == After::Ends ? 3 : 0) << panel.Output();
+    EXPECT_EQ(panel.Boxes(), fault.boxes) << panel.Output();
+
+    meter->TakeDown();
+    const std::vector<std::string> commands = Commands(*meter);
+    const bool closed = commands.size() >= kClosing.size() &&
+                        std::equal(kClosing.begin(), kClosing.end(),
+                                   commands.end() - static_cast<long>(kClosing.size()));
+    EXPECT_EQ(closed, fault.closing)
+        << "the meter's last commands: " << ::testing::PrintToString(commands);
+    // Nothing on the PC's disk: not in the bare mount-point folder (the stand-in is down by
+    // now), nor where the panel lives.
+    const std::vector<std::string> underMount = Contents(meter->MountPoint());
+    EXPECT_TRUE(underMount.empty())
+        << "left under the mount point: " << ::testing::PrintToString(underMount);
+    for (const std::string& name : underMount) unlink((meter->MountPoint() + name).c_str());
+    EXPECT_TRUE(panel.LeftBehind().empty()) << ::testing::PrintToString(panel.LeftBehind());
+    std::cout << "fault table: " << fault.name << ": " << panel.Boxes().size() << " message(s), "
+              << outcome << (closed ? ", closing commands reached the meter" : "") << std::endl;
+}
+
+std::string RowName(const ::testing::TestParamInfo<Fault>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(MeterFaults, FaultTable, ::testing::ValuesIn(kFaults), RowName);
+
+}  // namespace
