@@ -7,6 +7,8 @@
 # where it can, with other runs' stand-ins detached there, so none of them is found.
 # Usage: diagnostics.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
 set -uo pipefail
+# shellcheck source=meter_sim_mount.sh
+source "$(dirname "${BASH_SOURCE[0]}")/meter_sim_mount.sh"
 
 if [ -z "${PELMAR_DIAGNOSTICS_PRIVATE:-}" ] && unshare -m --propagation private true 2>/dev/null; then
     PELMAR_DIAGNOSTICS_PRIVATE=1 exec unshare -m --propagation private "$0" "$@"
@@ -84,21 +86,8 @@ grep -q '^pelmar\.' "$work/silent.err" && fail "diagnostics without QT_LOGGING_R
 [ -e /dev/fuse ] || skip "no /dev/fuse"
 command -v fusermount3 >/dev/null || skip "fusermount3 is not installed"
 mkdir "$work/meter"
-"$sim" "$work/meter" --kind 6 --serial 4321 --fail-read 3 >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-    mountpoint -q "$work/meter" && break
-    if ! kill -0 "$sim_pid" 2>/dev/null; then
-        wait "$sim_pid"
-        status=$?
-        sim_pid=
-        [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$work/sim.out")"
-        fail "meter-sim exited with $status: $(cat "$work/sim.out")"
-        exit 1
-    fi
-    sleep 0.1
-done
-mountpoint -q "$work/meter" || { fail "meter-sim did not mount"; exit 1; }
+mount_meter_sim "$sim" "$work/meter" "$work/sim.out" --kind 6 --serial 4321 --fail-read 3 ||
+    exit 1
 panel lost "pelmar.*=true" "PELMAR_DRIVE_D=$work/meter"
 status_is lost 3
 expect lost \

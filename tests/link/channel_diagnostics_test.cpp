@@ -54,24 +54,24 @@ TEST(ChannelDiagnostics, TheScanSaysWhyEachDriveWasPassedOverAndWhichItTook) {
     drives.AddDrive('E', DriveKind::Remote);
     drives.AddDrive('F', DriveKind::Removable);  // no data file
     drives.SetFile('G', "DATA.TXT", "");         // an empty data file
-    drives.SetFile('H', "DATA.TXT", "12345");  // bytes, but not a single key
+    drives.SetFile('H', "DATA.TXT", "12345");    // bytes, but not a single key
     drives.AddMeter('I', Meter(1));
     drives.AddMeter('J', StatusRecord::Full().Set('l', "0").Set('y', "6").Set('M', "4321").Text());
     drives.AddMeter('K', Meter(0));  // never reached
     r.rig->channel.ScanDrives();
     ASSERT_EQ(r.rig->channel.m_szRoot[0], 'J');
 
-    EXPECT_THAT(log.drives,
-                ElementsAre("looking for a meter on D: to Z:",
-                            "D: passed over: not removable (fixed)",
-                            "E: passed over: not removable (network)",
-                            "F: passed over: F:DATA.TXT does not open (F:DATA.TXT: "
-                            "OpenForRead failed)",
-                            "G: passed over: G:DATA.TXT gave no bytes",
-                            "H: passed over: H:DATA.TXT gave no status record",
-                            "I: passed over: its PC link is already 1: another panel holds "
-                            "the meter",
-                            "J: taken: a meter of kind 6, serial number 4321, answered"));
+    EXPECT_THAT(
+        log.drives,
+        ElementsAre("looking for a meter on D: to Z:", "D: passed over: not removable (fixed)",
+                    "E: passed over: not removable (network)",
+                    "F: passed over: F:DATA.TXT does not open (F:DATA.TXT: "
+                    "OpenForRead failed)",
+                    "G: passed over: G:DATA.TXT gave no bytes",
+                    "H: passed over: H:DATA.TXT gave no status record",
+                    "I: passed over: its PC link is already 1: another panel holds "
+                    "the meter",
+                    "J: taken: a meter of kind 6, serial number 4321, answered"));
     EXPECT_THAT(log.link, IsEmpty());
 }
 

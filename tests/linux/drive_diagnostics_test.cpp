@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,9 +22,8 @@ namespace pelmar {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::Contains;
-using ::testing::IsEmpty;
 using testing::FixedEnvironment;
+using ::testing::IsEmpty;
 using testing::TempFolder;
 
 const fs::path kSystem = fs::path(PELMAR_LINUX_FIXTURES) / "system";
@@ -31,9 +31,7 @@ const fs::path kSystem = fs::path(PELMAR_LINUX_FIXTURES) / "system";
 class LettersLog : public LinkLog {
 public:
     explicit LettersLog(bool listening) : m_listening(listening) {}
-    bool Enabled(LogTopic topic) const override {
-        return m_listening && topic == LogTopic::Drives;
-    }
+    bool Enabled(LogTopic topic) const override { return m_listening && topic == LogTopic::Drives; }
     void Say(LogTopic topic, const std::string& line) override {
         if (topic == LogTopic::Drives) lines.push_back(line);
     }
@@ -53,18 +51,27 @@ TEST(DriveDiagnostics, TheLettersAreToldOnceWithTheirFoldersKindsAndSources) {
     }
     drives.KindOfDrive("D:");
 
-    // One line per letter that holds a drive: the binding, then the fixture's mounts.
+    // One line per letter that holds a drive, in letter order, the binding first.
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.front(), "D: is /srv/meter (removable, bound by PELMAR_DRIVE_D)");
-    std::size_t lettered = 0;
+    std::size_t line = 0;
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
-        if (drives.DriveAt(letter).kind != DriveKind::NoRoot) ++lettered;
+        const Drive drive = drives.DriveAt(letter);
+        if (drive.kind == DriveKind::NoRoot) continue;
+        ASSERT_LT(line, log.lines.size()) << letter;
+        EXPECT_EQ(
+            log.lines[line++].rfind(std::string(1, letter) + ": is " + drive.folder + " (", 0), 0u)
+            << letter;
     }
-    EXPECT_EQ(log.lines.size(), lettered);
-    EXPECT_THAT(log.lines, Contains("E: is / (fixed, a mount)"));
-    EXPECT_THAT(log.lines, Contains("G: is /media/op/MY CARD (removable, a mount)"));
-    EXPECT_THAT(log.lines, Contains("J: is /media/op/CDROM (optical, a mount)"));
-    EXPECT_THAT(log.lines, Contains("K: is /mnt/share (network, a mount)"));
+    EXPECT_EQ(line, log.lines.size());
+    // Each kind by its name, wherever the table put it (tests/data/linux/README.md).
+    for (const char* told :
+         {": is / (fixed, a mount)", ": is /media/op/MY CARD (removable, a mount)",
+          ": is /media/op/CDROM (optical, a mount)", ": is /mnt/share (network, a mount)"}) {
+        EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
+            return l.size() > 1 && l.compare(1, std::string::npos, told) == 0;
+        })) << told;
+    }
 }
 
 TEST(DriveDiagnostics, NothingIsToldToALogThatDoesNotListen) {
