@@ -232,6 +232,9 @@ TEST(ExitAction, FailedFirstCommandSkipsTheRest) {
     EXPECT_EQ(panel->model.Boxes()[0].text, text::kLinkLost);
     EXPECT_FALSE(panel->dlg.m_pIoBlock);
     EXPECT_TRUE(panel->model.Ended());
+    // Ended once, as a lost link, not a second time as the operator's exit.
+    EXPECT_EQ(panel->model.Count(Op::EndDialog), 1u);
+    EXPECT_EQ(panel->model.Result(), kResultCancel);
 }
 
 // A tick or a queued click that still runs after the exit finds the link down and leaves
