@@ -17,6 +17,7 @@ int CPelmarApp::InitInstance() {
     // No profile root is registered: there is no registry on Linux, and the panel never
     // stored anything under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
+    dialog.SetLinkLog(*m_log);
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
     return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;

@@ -7,6 +7,8 @@
 # Usage: panel_on_meter_sim.sh PELMAR METER_SIM [SIGNAL]. Exit 77 (skipped) where FUSE is
 # unusable.
 set -uo pipefail
+# shellcheck source=meter_sim_mount.sh
+source "$(dirname "${BASH_SOURCE[0]}")/meter_sim_mount.sh"
 
 pelmar=$1
 sim=$2
@@ -36,21 +38,8 @@ cleanup() {
 trap cleanup EXIT
 
 # An identity unlike the stand-in's defaults, so the title cannot match by accident.
-"$sim" "$mnt" --log "$log" --kind 6 --serial 4321 --made 21-03-09 --firmware 3.1a \
-    >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-    mountpoint -q "$mnt" && break
-    if ! kill -0 "$sim_pid" 2>/dev/null; then
-        wait "$sim_pid"
-        status=$?
-        sim_pid=
-        [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$work/sim.out")"
-        fail "meter-sim exited with $status: $(cat "$work/sim.out")"
-    fi
-    sleep 0.1
-done
-mountpoint -q "$mnt" || fail "meter-sim did not mount $mnt"
+mount_meter_sim "$sim" "$mnt" "$work/sim.out" --log "$log" --kind 6 --serial 4321 \
+    --made 21-03-09 --firmware 3.1a
 
 # Letter D is bound to our stand-in, so another mount on this machine cannot be taken first.
 QT_QPA_PLATFORM=offscreen PELMAR_DRIVE_D="$mnt" PELMAR_TRACE_TITLE="$title" \
