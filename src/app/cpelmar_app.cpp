@@ -17,6 +17,7 @@ int CPelmarApp::InitInstance() {
     // No profile root is registered: Linux has no registry, and on Windows the root would only
     // name a key that nothing reads or writes; the panel stores nothing under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
+    dialog.SetLinkLog(*m_log);
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
     return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;

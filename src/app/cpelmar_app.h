@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/drive_services.h"
+#include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/panel_window.h"
 
@@ -31,6 +32,8 @@ public:
                DriveChannel::BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     // The program ends when the panel ends; the exit status says how it ended.
     int InitInstance();
+    // Where the panel's channel tells its scan and its failed transfers; silent until set.
+    void SetLinkLog(LinkLog& log) { m_log = &log; }
 
 private:
     PanelWindow& m_window;
@@ -38,6 +41,7 @@ private:
     DriveServices& m_drives;
     SoundPlayer& m_sound;
     DriveChannel::BlockAllocator m_allocateBlock;
+    LinkLog* m_log = &SilentLinkLog();
 };
 
 }  // namespace pelmar

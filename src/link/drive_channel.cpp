@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "device/commands.h"
 #include "link/command_block.h"
@@ -28,14 +29,30 @@ void DriveChannel::ScanDrives() {
     m_bLinkDown = 1;
     m_bDriveTaken = false;
     m_pIoBlock = m_allocateBlock();
-    if (!m_pIoBlock) return;
+    if (!m_pIoBlock) {
+        Tell(LogTopic::Drives, [] { return std::string("no memory for the transfer block"); });
+        return;
+    }
+    Tell(LogTopic::Drives, [] { return std::string("looking for a meter on D: to Z:"); });
+    const auto passedOver = [this](const std::string& why) {
+        Tell(LogTopic::Drives, [&] { return std::string(m_szRoot) + " passed over: " + why; });
+    };
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
         m_szRoot[0] = letter;
         m_szRoot[1] = ':';
         m_szRoot[2] = '\0';
-        if (m_drives.KindOfDrive(m_szRoot) != DriveKind::Removable) continue;
+        const DriveKind kind = m_drives.KindOfDrive(m_szRoot);
+        if (kind != DriveKind::Removable) {
+            if (kind != DriveKind::NoRoot)
+                passedOver(std::string("not removable (") + DriveKindName(kind) + ")");
+            continue;
+        }
         std::snprintf(m_szDataPath, sizeof m_szDataPath, "%s%s", m_szRoot, "DATA.TXT");
-        if (!ProbeDataFile()) continue;
+        if (!ProbeDataFile()) {
+            if (m_log->Enabled(LogTopic::Drives))
+                passedOver(std::string(m_szDataPath) + " does not open" + Because());
+            continue;
+        }
 
         // The drive is removable and its data file is there: the first command may create
         // the command file.
@@ -53,17 +70,34 @@ void DriveChannel::ScanDrives() {
             case PollResult::NoRecord:
                 // A disk whose data file says nothing is no meter.
                 m_bLinkDown = 1;
+                if (m_log->Enabled(LogTopic::Drives))
+                    passedOver(std::string(m_szDataPath) + " gave " +
+                               (m_lastReadBytes == 0 ? "no bytes" : "no status record"));
                 continue;
             case PollResult::Record:
                 ParseStatus();
                 if (m_state.m_nPcLink == 0) {
                     m_bDriveTaken = true;
+                    Tell(LogTopic::Drives, [this] {
+                        return std::string(m_szRoot) + " taken: a meter of kind " +
+                               std::to_string(m_state.m_nKind) + ", serial number " +
+                               std::to_string(m_state.m_nSerial) + ", answered";
+                    });
                     return;
                 }
+                if (m_log->Enabled(LogTopic::Drives))
+                    passedOver("its PC link is already " + std::to_string(m_state.m_nPcLink) +
+                               ": another panel holds the meter");
                 break;
         }
     }
     m_bLinkDown = 1;
+    Tell(LogTopic::Drives, [] { return std::string("no meter answered on D: to Z:"); });
+}
+
+std::string DriveChannel::Because() const {
+    const std::string reason = m_drives.LastFailure();
+    return reason.empty() ? std::string() : " (" + reason + ")";
 }
 
 bool DriveChannel::ProbeDataFile() {
@@ -78,12 +112,27 @@ bool DriveChannel::WriteCommandBlock(const char* command, CreateMode create) {
     const DriveServices::FileHandle file = m_drives.OpenForWrite(m_szDataPath, create);
     m_szDataPath[kFirstLetterOfName] = 'D';
     m_bLinkDown = 1;
-    if (file == DriveServices::kNoFile) return false;
+    const auto failed = [&](const std::string& how) {
+        Tell(LogTopic::Link, [&] {
+            std::string path = m_szDataPath;
+            path[kFirstLetterOfName] = 'Z';
+            return "the command \"" + std::string(command) + "\" to " + path + " failed: " + how;
+        });
+    };
+    if (file == DriveServices::kNoFile) {
+        if (m_log->Enabled(LogTopic::Link)) failed("the file does not open" + Because());
+        return false;
+    }
     ComposeCommandBlock(m_pIoBlock.get(), command);
     const long written = m_drives.WriteBlock(file, m_pIoBlock.get(), kBlockSize);
     m_drives.Close(file);
     // A block that did not reach the meter whole is a lost command, not a good transfer.
-    return written == kBlockBytes;
+    if (written == kBlockBytes) return true;
+    if (m_log->Enabled(LogTopic::Link)) {
+        failed(written < 0 ? "the write failed" + Because()
+                           : std::to_string(written) + " of 512 bytes were written");
+    }
+    return false;
 }
 
 void DriveChannel::SendCommand(const char* command) {
@@ -107,11 +156,24 @@ DriveChannel::PollResult DriveChannel::PollTransfers() {
     if (m_bLinkDown != 0) return PollResult::CommandFailed;
     const DriveServices::FileHandle file = m_drives.OpenForRead(m_szDataPath);
     m_bLinkDown = 1;
-    if (file == DriveServices::kNoFile) return PollResult::ReadFailed;
+    m_lastReadBytes = 0;
+    if (file == DriveServices::kNoFile) {
+        if (m_log->Enabled(LogTopic::Link)) TellReadFailure("the file does not open" + Because());
+        return PollResult::ReadFailed;
+    }
     long got = -1;
-    if (m_drives.QuerySize(file)) got = m_drives.ReadBlock(file, m_rxBlock, kBlockSize);
+    const bool sized = m_drives.QuerySize(file);
+    if (sized) got = m_drives.ReadBlock(file, m_rxBlock, kBlockSize);
     m_drives.Close(file);
-    if (got < 0 || got > kBlockBytes) return PollResult::ReadFailed;
+    if (got < 0 || got > kBlockBytes) {
+        if (m_log->Enabled(LogTopic::Link)) {
+            TellReadFailure(!sized    ? "its size cannot be queried" + Because()
+                            : got < 0 ? "the read failed" + Because()
+                                      : "the read gave " + std::to_string(got) + " bytes");
+        }
+        return PollResult::ReadFailed;
+    }
+    m_lastReadBytes = got;
     // A short read must not leave an older status block behind its end.
     std::memset(m_rxBlock + got, 0, kBlockSize - static_cast<std::size_t>(got));
     // An empty file, or a block without a single key, is not a reading: taking it would show
@@ -127,7 +189,12 @@ void DriveChannel::ReadStatus() {
         case PollResult::CommandFailed:
             return;  // reported by SendCommand
         case PollResult::ReadFailed:
+            RunFailurePath(FailedTransfer::StatusRead);
+            return;
         case PollResult::NoRecord:
+            if (m_log->Enabled(LogTopic::Link))
+                TellReadFailure(m_lastReadBytes == 0 ? "it gave no bytes"
+                                                     : "it gave no status record");
             RunFailurePath(FailedTransfer::StatusRead);
             return;
         case PollResult::Record:
@@ -139,6 +206,12 @@ void DriveChannel::ReadStatus() {
 void DriveChannel::ReleaseIoBlock() {
     m_pIoBlock.reset();
     m_bLinkDown = 1;
+}
+
+void DriveChannel::TellReadFailure(const std::string& how) {
+    Tell(LogTopic::Link, [&] {
+        return "reading the status from " + std::string(m_szDataPath) + " failed: " + how;
+    });
 }
 
 void DriveChannel::RunFailurePath(FailedTransfer transfer) {

@@ -8,6 +8,7 @@
 
 #include "device/device_state.h"
 #include "link/drive_services.h"
+#include "link/link_log.h"
 
 namespace pelmar {
 
@@ -73,6 +74,9 @@ public:
     // scan took, never creating the command file, and reported nowhere. True when the whole
     // block was written. The link stays down.
     bool TryCommandOnce(const char* command);
+    // Where the scan says why it passed each drive over and a failed transfer says which
+    // file failed and why; silent until set. The log must outlive the channel.
+    void SetLinkLog(LinkLog& log) { m_log = &log; }
 
     // The status-record parser over m_rxBlock.
     void ParseStatus();
@@ -97,6 +101,14 @@ private:
     // Opens the command file and writes the command's block; the link flag is 1 afterwards.
     bool WriteCommandBlock(const char* command, CreateMode create);
     void RunFailurePath(FailedTransfer transfer);
+    // The text is built only when someone listens to the topic.
+    template <typename Text>
+    void Tell(LogTopic topic, const Text& text) {
+        if (m_log->Enabled(topic)) m_log->Say(topic, text());
+    }
+    // " (the system's reason)", or nothing where the platform gives none.
+    std::string Because() const;
+    void TellReadFailure(const std::string& how);
 
     DeviceState& m_state;
     DriveServices& m_drives;
@@ -106,6 +118,9 @@ private:
     CreateMode m_commandFileCreate = CreateMode::ExistingOnly;
     // The scan took the drive m_szRoot names: the only drive that closing commands may reach.
     bool m_bDriveTaken = false;
+    LinkLog* m_log = &SilentLinkLog();
+    // What the last poll's read gave, for the diagnostics.
+    long m_lastReadBytes = 0;
 };
 
 // Parses one status block into a device state, as a poll does; for tests, fuzzing and the

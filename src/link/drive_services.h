@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace pelmar {
 
@@ -53,6 +54,11 @@ public:
     virtual long WriteBlock(FileHandle file, const void* block, std::size_t size) = 0;
 
     virtual void Close(FileHandle file) = 0;
+
+    // Why the last call that failed did, in the system's words and with the file it named
+    // ("/media/meter/DATA.TXT: Permission denied"), for the diagnostics; empty where the
+    // platform cannot tell.
+    virtual std::string LastFailure() const { return {}; }
 };
 
 }  // namespace pelmar

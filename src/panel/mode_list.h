@@ -3,13 +3,26 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 
 #include "device/modes.h"
+#include "panel/texts.h"
 
 namespace pelmar {
 
-inline constexpr std::array<int, 5> kModeOfListIndex = {MODE_GAMMA, MODE_DOSE, MODE_BETA,
-                                                        MODE_ALPHA, MODE_SEARCH};
+// One mode for each entry of the list's texts.
+inline constexpr std::array<int, std::size(text::kModeItems)> kModeOfListIndex = {
+    MODE_GAMMA, MODE_DOSE, MODE_BETA, MODE_ALPHA, MODE_SEARCH};
+
+constexpr bool ListsEachModeOnce() {
+    for (int mode = MODE_SEARCH; mode <= MODE_BETA; ++mode) {
+        int entries = 0;
+        for (const int listed : kModeOfListIndex) entries += listed == mode ? 1 : 0;
+        if (entries != 1) return false;
+    }
+    return kModeOfListIndex.size() == MODE_BETA + 1;
+}
+static_assert(ListsEachModeOnce(), "one list entry for each of the five modes");
 
 // The list index showing a mode; -1 for a mode outside 0..4, which selects nothing.
 constexpr int ModeListIndex(int mode) {

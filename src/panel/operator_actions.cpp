@@ -40,7 +40,8 @@ void CPelmarDlg::OnBnClickedCancel() {
     // Releasing the block also leaves the link down: whatever still runs before the window
     // closes (a tick, a queued click) finds nothing to send through.
     ReleaseIoBlock();
-    m_window.EndDialog(kResultOk);
+    // A failure on the way has ended the dialog already, as a lost link: it stays so.
+    if (!m_bLinkLostShown) m_window.EndDialog(kResultOk);
 }
 
 // Each is tried even when the one before failed: "l0" matters most, and an error that has

@@ -1,6 +1,7 @@
 // The reconciliation pass: what it sends, in which order, and what it leaves in the state.
 #include "device/reconcile.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ struct ThresholdCase {
     double after;  // wanted and device threshold after the pass
 };
 
+// What the wanted threshold held before the pass: the meter's value, or whatever an earlier
+// pass left; a field holding a number decides either way.
+enum class WantedBefore { TheMeters, Another };
+
+template <std::size_t N>
+void ExpectPasses(const ThresholdCase (&cases)[N], WantedBefore before) {
+    for (const ThresholdCase& c : cases) {
+        DeviceState state = Connected(c.mode);
+        *DeviceThreshold(state, c.mode) = c.device;
+        *WantedThreshold(state, c.mode) = before == WantedBefore::TheMeters ? c.device : 99;
+        EXPECT_EQ(Apply(state, c.field), c.expected) << c.what;
+        EXPECT_EQ(*WantedThreshold(state, c.mode), c.after) << c.what;
+        EXPECT_EQ(*DeviceThreshold(state, c.mode), c.after) << c.what;
+    }
+}
+
 TEST(Reconcile, ThresholdOfTheCurrentModeIsClampedAndSent) {
     const ThresholdCase cases[] = {
         {"gamma above its bound", MODE_GAMMA, 3, "500000", {"C399999.900000"}, 399999.9},
@@ -62,14 +79,7 @@ TEST(Reconcile, ThresholdOfTheCurrentModeIsClampedAndSent) {
         {"exponent", MODE_SEARCH, 3, "1.5e2", {"T150.000000"}, 150},
         {"bound itself", MODE_GAMMA, 3, "399999.9", {"C399999.900000"}, 399999.9},
     };
-    for (const auto& c : cases) {
-        DeviceState state = Connected(c.mode);
-        *DeviceThreshold(state, c.mode) = c.device;
-        *WantedThreshold(state, c.mode) = c.device;
-        EXPECT_EQ(Apply(state, c.field), c.expected) << c.what;
-        EXPECT_EQ(*WantedThreshold(state, c.mode), c.after) << c.what;
-        EXPECT_EQ(*DeviceThreshold(state, c.mode), c.after) << c.what;
-    }
+    ExpectPasses(cases, WantedBefore::TheMeters);
 }
 
 // The field shows the meter's threshold rounded to its mode's decimals. That text, read
@@ -86,14 +96,7 @@ TEST(Reconcile, FieldStillShowingTheMetersRoundedThresholdSendsNothing) {
         {"gamma: the whole-number form of another mode", MODE_GAMMA, 0.4, "0", {"C0.000000"}, 0},
         {"dose: blanks make it the operator's text", MODE_DOSE, 0.5, " 0", {"D0.000000"}, 0},
     };
-    for (const auto& c : cases) {
-        DeviceState state = Connected(c.mode);
-        *DeviceThreshold(state, c.mode) = c.device;
-        *WantedThreshold(state, c.mode) = 99;  // whatever the last pass left
-        EXPECT_EQ(Apply(state, c.field), c.expected) << c.what;
-        EXPECT_EQ(*WantedThreshold(state, c.mode), c.after) << c.what;
-        EXPECT_EQ(*DeviceThreshold(state, c.mode), c.after) << c.what;
-    }
+    ExpectPasses(cases, WantedBefore::Another);
 }
 
 // A field that holds no number sends no threshold, whatever the wanted value was, and

@@ -220,10 +220,13 @@ enum class After {
 struct Fault {
     const char* name;
     std::vector<std::string> options;
-    const char* cue;  // meter-sim's stderr line from which the time runs
+    // meter-sim's stderr line from which the time runs; null: meter-sim is killed (SIGKILL)
+    // once it has answered this many polls, and the time runs from then.
+    const char* cue;
     std::vector<std::string> boxes;
     After after;
     bool closing;  // "Z", "l0", "a" reach the meter as its last commands
+    int killAfterPolls = 0;
 };
 
 // Read 1 is the scan's poll, read 2 the connect sequence's refresh, read 3 on one a tick
@@ -256,6 +259,8 @@ const Fault kFaults[] = {
      {kNoMeter},
      After::Ends,
      false},
+    // Every open then fails (the connection is gone), the poll command's and the read's.
+    {"the stand-in killed", {}, nullptr, {kLinkLost}, After::Ends, false, 4},
     {"EIO on the scan's read",
      {"--fail-read", "1"},
      "fault: read 1",
@@ -285,9 +290,17 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
     ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
 
     Clock::time_point cue;
-    ASSERT_TRUE(WaitForCue(*meter, fault.cue, panel, cue))
-        << "meter-sim never said \"" << fault.cue << "\"; the panel said:\n"
-        << panel.Output();
+    if (fault.cue != nullptr) {
+        ASSERT_TRUE(WaitForCue(*meter, fault.cue, panel, cue))
+            << "meter-sim never said \"" << fault.cue << "\"; the panel said:\n"
+            << panel.Output();
+    } else {
+        const auto deadline = Clock::now() + kPatience;
+        while (CountOf(Commands(*meter), "2") < fault.killAfterPolls && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        meter->Stop(SIGKILL);
+        cue = Clock::now();
+    }
     std::string outcome;
     if (fault.after == After::Ends) {
         ASSERT_TRUE(panel.WaitForEnd(cue + kPatience)) << "the panel hangs after the fault";
@@ -313,14 +326,15 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
     EXPECT_EQ(panel.ExitStatus(), fault.after == After::Ends ? 3 : 0) << panel.Output();
     EXPECT_EQ(panel.Boxes(), fault.boxes) << panel.Output();
 
-    meter->Stop();
+    meter->TakeDown();
     const std::vector<std::string> commands = Commands(*meter);
     const bool closed = commands.size() >= kClosing.size() &&
                         std::equal(kClosing.begin(), kClosing.end(),
                                    commands.end() - static_cast<long>(kClosing.size()));
     EXPECT_EQ(closed, fault.closing)
         << "the meter's last commands: " << ::testing::PrintToString(commands);
-    // Nothing on the PC's disk: not under the bare mount point, nor where the panel lives.
+    // Nothing on the PC's disk: not in the bare mount-point folder (the stand-in is down by
+    // now), nor where the panel lives.
     const std::vector<std::string> underMount = Contents(meter->MountPoint());
     EXPECT_TRUE(underMount.empty())
         << "left under the mount point: " << ::testing::PrintToString(underMount);

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # End to end: the real panel against the meter stand-in mounted in a temporary folder. Checks
 # from the stand-in's command log that the panel probes, switches the link on and then polls
-# about once a second, that its window title shows the stand-in's identity, and that a
-# SIGTERM ends it through the exit action, switching the meter's PC link off, with status 0.
-# Usage: panel_on_meter_sim.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
+# about once a second, that its window title shows the stand-in's identity, and that a stop
+# signal (SIGTERM unless SIGNAL names SIGINT or SIGHUP) ends it through the exit action,
+# switching the meter's PC link off, with status 0.
+# Usage: panel_on_meter_sim.sh PELMAR METER_SIM [SIGNAL]. Exit 77 (skipped) where FUSE is
+# unusable.
 set -uo pipefail
+# shellcheck source=meter_sim_mount.sh
+source "$(dirname "${BASH_SOURCE[0]}")/meter_sim_mount.sh"
 
 pelmar=$1
 sim=$2
+signal=${3:-TERM}
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; [ -f "$log" ] && sed 's/^/  log: /' "$log"; exit 1; }
 
@@ -33,21 +38,8 @@ cleanup() {
 trap cleanup EXIT
 
 # An identity unlike the stand-in's defaults, so the title cannot match by accident.
-"$sim" "$mnt" --log "$log" --kind 6 --serial 4321 --made 21-03-09 --firmware 3.1a \
-    >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-    mountpoint -q "$mnt" && break
-    if ! kill -0 "$sim_pid" 2>/dev/null; then
-        wait "$sim_pid"
-        status=$?
-        sim_pid=
-        [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$work/sim.out")"
-        fail "meter-sim exited with $status: $(cat "$work/sim.out")"
-    fi
-    sleep 0.1
-done
-mountpoint -q "$mnt" || fail "meter-sim did not mount $mnt"
+mount_meter_sim "$sim" "$mnt" "$work/sim.out" --log "$log" --kind 6 --serial 4321 \
+    --made 21-03-09 --firmware 3.1a
 
 # Letter D is bound to our stand-in, so another mount on this machine cannot be taken first.
 QT_QPA_PLATFORM=offscreen PELMAR_DRIVE_D="$mnt" PELMAR_TRACE_TITLE="$title" \
@@ -62,17 +54,17 @@ done
 
 # Long enough for four ticks after the first refresh.
 sleep 4.5
-kill -TERM "$panel_pid"
+kill -"$signal" "$panel_pid"
 for _ in $(seq 50); do
     kill -0 "$panel_pid" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$panel_pid" 2>/dev/null && fail "pelmar did not end on SIGTERM"
+kill -0 "$panel_pid" 2>/dev/null && fail "pelmar did not end on SIG$signal"
 wait "$panel_pid" 2>/dev/null
 panel_status=$?
 panel_pid=
 # A stop signal takes the operator's exit, so the program ends as after "Выход".
-[ "$panel_status" -eq 0 ] || fail "pelmar ended with status $panel_status after SIGTERM, expected 0"
+[ "$panel_status" -eq 0 ] || fail "pelmar ended with status $panel_status after SIG$signal, expected 0"
 
 expected="KVELTA-6 Номер 4321 Изготовлен  09/03/21 Версия ПО 3.1a"
 actual=$(cat "$title")

@@ -17,19 +17,21 @@ namespace fs = std::filesystem;
 using testing::FixedEnvironment;
 
 const fs::path kSystem = fs::path(PELMAR_LINUX_FIXTURES) / "system";
+const fs::path kCrowded = fs::path(PELMAR_LINUX_FIXTURES) / "crowded";
 
-// The fixture's mounts that get a letter, in mount order (tests/data/linux/README.md).
+// The fixture's mounts that get a letter (tests/data/linux/README.md), in the order they
+// get them: the removable ones in mount order, then the others in mount order.
 const std::vector<Drive> kFixtureDrives = {
-    {DriveKind::Fixed, "/"},
-    {DriveKind::Fixed, "/home"},
     {DriveKind::Removable, "/media/op/MY CARD"},
     {DriveKind::Removable, "/media/op/FLOPPY"},
     {DriveKind::Removable, "/media/op/backup"},
+    {DriveKind::Removable, "/tmp/meter"},
+    {DriveKind::Fixed, "/"},
+    {DriveKind::Fixed, "/home"},
     {DriveKind::Optical, "/media/op/CDROM"},
     {DriveKind::Remote, "/mnt/share"},
     {DriveKind::Remote, "/mnt/nas"},
     {DriveKind::Remote, "/mnt/remote"},
-    {DriveKind::Removable, "/tmp/meter"},
     {DriveKind::Fixed, "/srv"},
     {DriveKind::Fixed, "/var/data"},
 };
@@ -53,8 +55,23 @@ void ExpectTable(const DriveTable& table, const std::map<char, std::string>& bou
     }
 }
 
-TEST(DriveTable, MountsFillLettersInMountOrderByKind) {
+TEST(DriveTable, RemovableVolumesTakeLettersBeforeTheRestEachInMountOrder) {
     ExpectTable(BuildDriveTable(kSystem, FixedEnvironment({})), {}, kFixtureDrives);
+}
+
+TEST(DriveTable, FixedVolumesNeverCrowdAMeterOut) {
+    // Thirty fixed datasets mounted before a USB stick and the stand-in. The first dataset,
+    // the stick and the stand-in are each mounted a second time: those take no letter.
+    std::vector<Drive> wanted = {{DriveKind::Removable, "/media/op/STICK"},
+                                 {DriveKind::Removable, "/tmp/meter"},
+                                 {DriveKind::Fixed, "/"}};
+    for (int i = 1; wanted.size() < kDriveLetterCount; ++i)
+        wanted.push_back({DriveKind::Fixed, "/tank/ds" + std::to_string(i)});
+    ExpectTable(BuildDriveTable(kCrowded, FixedEnvironment({})), {}, wanted);
+
+    // A binding still takes its letter first; the stick and the meter move on.
+    ExpectTable(BuildDriveTable(kCrowded, FixedEnvironment({{"PELMAR_DRIVE_D", "/bound"}})),
+                {{'D', "/bound"}}, wanted);
 }
 
 TEST(DriveTable, EnvironmentBindingsTakeTheirLettersFirst) {
@@ -91,11 +108,11 @@ TEST(DriveTable, MissingMountTableLeavesOnlyBindings) {
 TEST(DriveTable, ServicesAnswerKindsFromTheTable) {
     LinuxDriveServices drives(kSystem, FixedEnvironment({}));
     EXPECT_EQ(drives.KindOfDrive("F:"), DriveKind::Removable);
-    EXPECT_EQ(drives.KindOfDrive("I:"), DriveKind::Optical);
-    EXPECT_EQ(drives.KindOfDrive("J:"), DriveKind::Remote);
-    EXPECT_EQ(drives.KindOfDrive("D:"), DriveKind::Fixed);
+    EXPECT_EQ(drives.KindOfDrive("J:"), DriveKind::Optical);
+    EXPECT_EQ(drives.KindOfDrive("K:"), DriveKind::Remote);
+    EXPECT_EQ(drives.KindOfDrive("H:"), DriveKind::Fixed);
     EXPECT_EQ(drives.KindOfDrive("Z:"), DriveKind::NoRoot);
-    EXPECT_EQ(drives.DriveAt('M').folder, "/tmp/meter");
+    EXPECT_EQ(drives.DriveAt('G').folder, "/tmp/meter");
 }
 
 }  // namespace

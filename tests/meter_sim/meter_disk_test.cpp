@@ -261,7 +261,7 @@ TEST_F(MeterFaults, AStallHoldsTheReaderForItsTime) {
     EXPECT_NE(meter->Said().find("fault: stall over"), std::string::npos);
 }
 
-TEST_F(MeterFaults, AStopSignalEndsAStallAtOnce) {
+TEST_F(MeterFaults, AStopSignalEndsAStall) {
     if (!Mount({"--stall", "1:3600"})) return;
     std::pair<Moved, Moved> stalled;
     std::thread reader([&] { stalled = Poll(); });

@@ -159,7 +159,7 @@ bool MountedMeter::IsMounted() const {
     return MeterMountedAt(m_mountPoint);
 }
 
-MountedMeter::~MountedMeter() {
+void MountedMeter::TakeDown() {
     Stop();
     if (IsMounted()) {
         // A child that died without unmounting leaves a dead mount: take it off lazily.
@@ -167,6 +167,10 @@ MountedMeter::~MountedMeter() {
             RunQuietly({"fusermount3", "-u", "-z", m_mountPoint});
         }
     }
+}
+
+MountedMeter::~MountedMeter() {
+    TakeDown();
     unlink(m_logPath.c_str());
     unlink(m_stderrPath.c_str());
     rmdir(m_mountPoint.c_str());

@@ -36,6 +36,9 @@ public:
     // Sends the signal and waits; the exit status, or -1 when it had to be killed.
     int Stop(int signal = 15 /* SIGTERM */);
     bool IsMounted() const;
+    // Stops it and takes off a mount it left behind (one killed leaves a dead mount), so
+    // that the bare mount-point folder shows again.
+    void TakeDown();
 
 private:
     std::string m_folder;

@@ -61,6 +61,10 @@ for page in pelmar meter-sim; do
         fail "$page.1.gz is not the manual page of $page"
 done
 
+# The changelog's newest entry is this version's.
+zcat "$root/usr/share/doc/pelmar/changelog.gz" 2>/dev/null | head -1 | grep -qF "pelmar ($version)" ||
+    fail "the changelog's first entry is not version $version"
+
 for program in pelmar meter-sim; do
     got=$("$root/usr/bin/$program" --version 2>&1)
     [ "$got" = "$program $version" ] || fail "installed $program --version says '$got'"

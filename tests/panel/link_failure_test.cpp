@@ -101,6 +101,8 @@ TEST(LinkFailure, NothingMoreIsTriedOrShownAfterIt) {
 
         EXPECT_EQ(panel->drives.Calls().size(), calls) << c.what;
         EXPECT_EQ(panel->model.Boxes().size(), 1u) << c.what;
+        EXPECT_EQ(panel->model.Count(Op::EndDialog), 1u) << c.what;
+        EXPECT_EQ(panel->model.Result(), kResultCancel) << c.what;
     }
 }
 

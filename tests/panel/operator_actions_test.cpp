@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -232,6 +233,9 @@ TEST(ExitAction, FailedFirstCommandSkipsTheRest) {
     EXPECT_EQ(panel->model.Boxes()[0].text, text::kLinkLost);
     EXPECT_FALSE(panel->dlg.m_pIoBlock);
     EXPECT_TRUE(panel->model.Ended());
+    // Ended once, as a lost link, not a second time as the operator's exit.
+    EXPECT_EQ(panel->model.Count(Op::EndDialog), 1u);
+    EXPECT_EQ(panel->model.Result(), kResultCancel);
 }
 
 // A tick or a queued click that still runs after the exit finds the link down and leaves
@@ -246,6 +250,25 @@ TEST(ExitAction, NothingRunsThroughTheReleasedBlock) {
     EXPECT_THAT(panel->SentWithPolls(), ElementsAre("Z", "l0", "a"));
     EXPECT_THAT(panel->drives.Misuses(), IsEmpty());
     EXPECT_THAT(panel->model.Boxes(), IsEmpty());
+}
+
+// A stop signal, or the close box, reaches the panel while a question is open: the exit
+// runs at once, and the Yes given afterwards sends nothing through the released block.
+TEST(ExitAction, AnExitWhileAQuestionIsOpenLeavesAndTheAnswerSendsNothing) {
+    for (const auto& [button, mode] : {std::pair{IDC_RESET_DOSE, "2"}, {IDC_CLEAR_LOG, "1"}}) {
+        SCOPED_TRACE(button);
+        auto panel = PanelRig::Attached(Meter().Set('S', mode));
+        panel->model.whileShown = [&] {
+            EXPECT_TRUE(panel->dlg.OnNotify(Notification::Clicked, IDCANCEL));
+        };
+        panel->model.ScriptAnswer(true);
+        ASSERT_TRUE(panel->model.Click(button));
+        EXPECT_THAT(panel->SentWithPolls(), ElementsAre("Z", "l0", "a"));
+        EXPECT_TRUE(panel->model.Ended());
+        EXPECT_EQ(panel->model.Result(), kResultOk);
+        EXPECT_EQ(panel->model.Count(Op::EndDialog), 1u);
+        EXPECT_THAT(panel->drives.Misuses(), IsEmpty());
+    }
 }
 
 // The window manager draws the minimised panel from the window icon; painting writes

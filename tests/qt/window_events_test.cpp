@@ -93,6 +93,7 @@ private slots:
     void questionBoxAnswersDecide_data();
     void questionBoxAnswersDecide();
     void timerTicksReachDialogUntilKilled();
+    void ticksGoOnWhileAQuestionIsOpen();
 };
 
 void WindowEventsTest::tabVisitsTabStopsInTemplateOrder_data() {
@@ -387,6 +388,25 @@ void WindowEventsTest::timerTicksReachDialogUntilKilled() {
     const std::size_t stopped = rig.drives.CommandsWritten('E').size();
     QTest::qWait(50);
     QCOMPARE(rig.drives.CommandsWritten('E').size(), stopped);
+}
+
+// The question runs its own event loop: the refresh keeps polling under it, and the answer
+// still counts once it is given.
+void WindowEventsTest::ticksGoOnWhileAQuestionIsOpen() {
+    WindowRig rig(StatusRecord::Full().Set('S', "2"));
+    rig.ConnectAndShow();
+    rig.window.SetTimer(ID_REFRESH_TIMER, 10);
+    const std::size_t before = rig.drives.CommandsWritten('E').size();
+    BoxAnswerer answerer(QMessageBox::Yes, 150);
+    QTest::mouseClick(rig.Widget(IDC_RESET_DOSE), Qt::LeftButton);
+    QCOMPARE(answerer.Seen().size(), std::size_t{1});
+
+    const std::vector<std::string> all = rig.drives.CommandsWritten('E');
+    const auto reset = std::find(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), "d");
+    QVERIFY(reset != all.end());
+    const auto polls = std::count(all.begin() + static_cast<std::ptrdiff_t>(before), reset, "2");
+    QVERIFY2(polls >= 3, qPrintable(QString("%1 polls while the question was open").arg(polls)));
+    QTRY_VERIFY(rig.window.isActiveWindow());
 }
 
 }  // namespace pelmar

@@ -14,7 +14,8 @@ std::vector<int> WindowRig::AllIds() {
     return ids;
 }
 
-BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer, int afterMs)
+    : m_answer(answer), m_afterMs(afterMs) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
     m_timer.start(5);
 }
@@ -22,9 +23,16 @@ BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) 
 void BoxAnswerer::Look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    QStringList texts;
-    for (QAbstractButton* b : box->buttons()) texts << b->text().remove(QLatin1Char('&'));
-    m_seen.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons(), texts});
+    if (box != m_open) {
+        QStringList texts;
+        for (QAbstractButton* b : box->buttons()) texts << b->text().remove(QLatin1Char('&'));
+        m_seen.push_back(
+            {box->icon(), box->windowTitle(), box->text(), box->standardButtons(), texts});
+        m_open = box;
+        m_openFor.start();
+    }
+    if (m_openFor.elapsed() < m_afterMs) return;
+    m_open = nullptr;
     if (QAbstractButton* button = box->button(m_answer)) {
         button->click();
     } else {

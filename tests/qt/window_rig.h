@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -67,18 +68,21 @@ struct BoxSeen {
     QStringList buttonTexts;  // in the box's order, without the mnemonic's "&"
 };
 
-// While it lives, answers every message box that opens with `answer` and keeps what each
-// showed.
+// While it lives, answers every message box that opens with `answer`, once it has been open
+// for `afterMs`, and keeps what each showed.
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer);
+    explicit BoxAnswerer(QMessageBox::StandardButton answer, int afterMs = 0);
     const std::vector<BoxSeen>& Seen() const { return m_seen; }
 
 private:
     void Look();
     QMessageBox::StandardButton m_answer;
+    int m_afterMs;
     std::vector<BoxSeen> m_seen;
     QTimer m_timer;
+    const QMessageBox* m_open = nullptr;  // the box seen last, until it is answered
+    QElapsedTimer m_openFor;
 };
 
 }  // namespace pelmar

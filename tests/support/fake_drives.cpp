@@ -181,6 +181,10 @@ const DriveFault* FakeDrives::Strike(char letter, DriveOp op) {
 }
 
 long FakeDrives::Record(DriveOp op, std::string target, long result) {
+    const bool failed = op == DriveOp::QuerySize ? result == 0 : result == kNoFile;
+    if (failed && op != DriveOp::KindOfDrive && op != DriveOp::Close) {
+        m_lastFailure = target + ": " + DriveOpName(op) + " failed";
+    }
     m_calls.push_back(DriveCall{op, std::move(target), result});
     return result;
 }

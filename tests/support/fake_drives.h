@@ -107,6 +107,8 @@ public:
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
+    // "E:DATA.TXT: OpenForRead failed" for the last call that failed.
+    std::string LastFailure() const override { return m_lastFailure; }
 
 private:
     struct WrittenBlock {
@@ -138,6 +140,7 @@ private:
     std::map<char, Drive> m_drives;
     std::map<FileHandle, OpenFile> m_open;
     std::deque<DriveFault> m_faults;
+    std::string m_lastFailure;
     std::vector<DriveCall> m_calls;
     std::vector<std::string> m_misuses;
     FileHandle m_nextHandle = 3;

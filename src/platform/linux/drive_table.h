@@ -26,8 +26,10 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 EnvironmentLookup ProcessEnvironment();
 
 // Letters bound by PELMAR_DRIVE_<LETTER>=<folder> (not empty) are removable drives at that
-// folder. The other letters are filled in mount order from `systemRoot`/proc/self/mountinfo,
-// one per mount that gets a letter at all; mounts past the last free letter get none.
+// folder. The other letters are filled from `systemRoot`/proc/self/mountinfo, one per volume
+// that gets a letter at all (a volume mounted again elsewhere counts once, at its first
+// mount): the removable ones first, then the rest, each group in mount order. Volumes past
+// the last free letter get none.
 DriveTable BuildDriveTable(const std::filesystem::path& systemRoot,
                            const EnvironmentLookup& environment);
 

@@ -14,8 +14,28 @@ LinuxDriveServices::LinuxDriveServices(std::filesystem::path systemRoot,
     : m_systemRoot(std::move(systemRoot)), m_environment(std::move(environment)) {}
 
 const DriveTable& LinuxDriveServices::Table() {
-    if (!m_table) m_table = BuildDriveTable(m_systemRoot, m_environment);
+    if (!m_table) {
+        m_table = BuildDriveTable(m_systemRoot, m_environment);
+        if (m_log->Enabled(LogTopic::Drives)) TellLetters(*m_table);
+    }
     return *m_table;
+}
+
+void LinuxDriveServices::TellLetters(const DriveTable& table) const {
+    int lettered = 0;
+    for (int index = 0; index < kDriveLetterCount; ++index) {
+        const Drive& drive = table[index];
+        if (drive.kind == DriveKind::NoRoot) continue;
+        ++lettered;
+        const char letter = static_cast<char>(kFirstDriveLetter + index);
+        const std::string variable = std::string("PELMAR_DRIVE_") + letter;
+        const std::optional<std::string> bound = m_environment(variable);
+        const std::string source =
+            bound && !bound->empty() ? ", bound by " + variable : std::string(", a mount");
+        m_log->Say(LogTopic::Drives, std::string(1, letter) + ": is " + drive.folder + " (" +
+                                         DriveKindName(drive.kind) + source + ")");
+    }
+    if (lettered == 0) m_log->Say(LogTopic::Drives, "no drive got a letter D: to Z:");
 }
 
 DriveKind LinuxDriveServices::KindOfDrive(const char* root) {
@@ -39,15 +59,18 @@ DriveServices::FileHandle LinuxDriveServices::OpenForWrite(const char* path, Cre
 
 DriveServices::FileHandle LinuxDriveServices::Open(const char* path, TransferDirection direction) {
     std::optional<DriveFile> target = ParseDriveFile(path);
-    if (!target) return kNoFile;
+    if (!target) {
+        return Refuse(std::string(path != nullptr ? path : "(no path)") +
+                      ": not a file at the top of a drive");
+    }
     const Drive& drive = Table()[target->driveIndex];
-    if (drive.kind == DriveKind::NoRoot) return kNoFile;
+    if (drive.kind == DriveKind::NoRoot) return Refuse(std::string(path) + ": no such drive");
 
     // Built in a kept buffer: a poll then allocates nothing.
     m_path.assign(drive.folder).append(1, '/').append(target->name);
     OpenFile open{UncachedFile::Open(m_path, direction, !m_directRefused[target->driveIndex]),
                   target->driveIndex};
-    if (!open.file.IsOpen()) return kNoFile;
+    if (!open.file.IsOpen()) return Refuse(m_path + ": " + open.file.Failure());
     NoteDirectRefusal(open);
     const FileHandle handle = open.file.Fd();
     m_open.push_back(std::move(open));
@@ -64,23 +87,32 @@ void LinuxDriveServices::NoteDirectRefusal(const OpenFile& open) {
     if (open.file.DirectRefused()) m_directRefused.set(open.driveIndex);
 }
 
+DriveServices::FileHandle LinuxDriveServices::Refuse(std::string why) {
+    m_lastFailure = std::move(why);
+    return kNoFile;
+}
+
 bool LinuxDriveServices::QuerySize(FileHandle file) {
-    return Find(file) != nullptr;
+    if (Find(file) != nullptr) return true;
+    m_lastFailure = "not an open file";
+    return false;
 }
 
 long LinuxDriveServices::ReadBlock(FileHandle file, void* block, std::size_t size) {
     OpenFile* open = Find(file);
-    if (open == nullptr) return -1;
+    if (open == nullptr) return Refuse("not an open file");
     long moved = open->file.ReadStart(block, size);
     NoteDirectRefusal(*open);
+    if (moved < 0) m_lastFailure = m_path + ": " + open->file.Failure();
     return moved;
 }
 
 long LinuxDriveServices::WriteBlock(FileHandle file, const void* block, std::size_t size) {
     OpenFile* open = Find(file);
-    if (open == nullptr) return -1;
+    if (open == nullptr) return Refuse("not an open file");
     long moved = open->file.WriteStart(block, size);
     NoteDirectRefusal(*open);
+    if (moved < 0) m_lastFailure = m_path + ": " + open->file.Failure();
     return moved;
 }
 

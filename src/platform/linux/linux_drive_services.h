@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/drive_services.h"
+#include "link/link_log.h"
 #include "platform/linux/drive_table.h"
 #include "platform/linux/uncached_file.h"
 
@@ -34,6 +35,12 @@ public:
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
+    // The file's path on this machine and the system's reason.
+    std::string LastFailure() const override { return m_lastFailure; }
+
+    // Where the letters are told, once, when the table is built: each drive's folder and
+    // kind. Silent until set; the log must outlive these services.
+    void SetLinkLog(LinkLog& log) { m_log = &log; }
 
     // The drive at a letter; NoRoot for a letter outside "D" to "Z".
     Drive DriveAt(char letter);
@@ -48,6 +55,8 @@ private:
     FileHandle Open(const char* path, TransferDirection direction);
     OpenFile* Find(FileHandle handle);
     void NoteDirectRefusal(const OpenFile& open);
+    FileHandle Refuse(std::string why);
+    void TellLetters(const DriveTable& table) const;
 
     std::filesystem::path m_systemRoot;
     EnvironmentLookup m_environment;
@@ -56,7 +65,11 @@ private:
     // open instead of paying a failing open on every transfer.
     std::bitset<kDriveLetterCount> m_directRefused;
     std::vector<OpenFile> m_open;
+    // The path of the last open: the channel has one file open at a time, so a failed
+    // transfer is on this file.
     std::string m_path;
+    std::string m_lastFailure;
+    LinkLog* m_log = &SilentLinkLog();
 };
 
 }  // namespace pelmar

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace pelmar {
 namespace {
@@ -47,21 +48,33 @@ UncachedFile UncachedFile::Open(const std::string& path, TransferDirection direc
     UncachedFile file;
     if (tryDirect) {
         int fd = OpenPath(path, flags | O_DIRECT);
-        if (fd < 0 && errno != EINVAL) return {};
+        if (fd < 0 && errno != EINVAL) return Failed();
         file.m_fd.Reset(fd);
         file.m_direct = fd >= 0;
     }
     if (!file.IsOpen()) {
         int fd = OpenPath(path, flags | O_SYNC);
-        if (fd < 0) return {};
+        if (fd < 0) return Failed();
         file.m_fd.Reset(fd);
         // Only now is it clear that O_DIRECT, and not the name, was what the first try
         // refused (vfat also answers EINVAL for a name it cannot hold).
         file.m_directRefused = tryDirect;
     }
     struct stat status {};
-    if (::fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    if (::fstat(file.Fd(), &status) != 0) return Failed();
+    if (!S_ISREG(status.st_mode)) return Failed("not a regular file");
     return file;
+}
+
+UncachedFile UncachedFile::Failed(const char* why) {
+    UncachedFile failed;
+    failed.m_failure = why != nullptr ? why : std::strerror(errno);
+    return failed;
+}
+
+long UncachedFile::NoteFailure(long moved, const char* step) {
+    if (moved < 0) m_failure = std::string(step != nullptr ? step : "") + std::strerror(errno);
+    return moved;
 }
 
 long UncachedFile::ReadStart(void* block, std::size_t size) {
@@ -71,7 +84,7 @@ long UncachedFile::ReadStart(void* block, std::size_t size) {
         DropCache();
         moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
     }
-    return moved;
+    return NoteFailure(moved);
 }
 
 long UncachedFile::WriteStart(const void* block, std::size_t size) {
@@ -79,10 +92,13 @@ long UncachedFile::WriteStart(const void* block, std::size_t size) {
     if (moved < 0 && errno == EINVAL && m_direct && LeaveDirect()) {
         moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
     }
-    if (moved >= 0 && !m_direct) {
+    if (moved < 0) return NoteFailure(moved);
+    if (!m_direct) {
         // The block is not on the meter until it is synced; a file that left O_DIRECT has no
         // O_SYNC either (fcntl cannot set it), so the sync is what makes the write reach it.
-        if (RetryOnSignal([&] { return ::fdatasync(Fd()); }) != 0) return -1;
+        if (RetryOnSignal([&] { return ::fdatasync(Fd()); }) != 0) {
+            return NoteFailure(-1, "fdatasync: ");
+        }
         DropCache();
     }
     return moved;

@@ -27,6 +27,10 @@ public:
     // the file then moves its block synced, with the cache dropped around it.
     bool DirectRefused() const { return m_directRefused; }
 
+    // Why the open or the last transfer failed, in the system's words ("Permission denied",
+    // "not a regular file"); empty while nothing failed.
+    const std::string& Failure() const { return m_failure; }
+
     // One pread/pwrite of `size` bytes at offset 0: the count moved, or -1.
     long ReadStart(void* block, std::size_t size);
     long WriteStart(const void* block, std::size_t size);
@@ -34,10 +38,14 @@ public:
 private:
     bool LeaveDirect();
     void DropCache();
+    // A closed file that says why: the reason of errno, or `why` where errno has none.
+    static UncachedFile Failed(const char* why = nullptr);
+    long NoteFailure(long moved, const char* step = nullptr);
 
     UniqueFd m_fd;
     bool m_direct = false;
     bool m_directRefused = false;
+    std::string m_failure;
 };
 
 }  // namespace pelmar

@@ -18,7 +18,10 @@ const char* const kDescription =
     "as a removable disk, by itself, polls it once a second and stores nothing on the PC.\n"
     "\n"
     "Environment:\n"
-    "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)";
+    "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
+    "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
+    "                          says on stderr where it looked for the meter, why each\n"
+    "                          drive was passed over and why a transfer failed";
 
 void Print(std::FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);

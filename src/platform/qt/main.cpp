@@ -12,6 +12,7 @@
 #include "platform/qt/box_answering.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/open_display.h"
+#include "platform/qt/qt_link_log.h"
 #include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_russian.h"
 #include "platform/qt/stop_signals.h"
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
         argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName() : QString();
     QCoreApplication::setApplicationName(program.isEmpty() ? QStringLiteral("pelmar") : program);
 
+    // QT_LOGGING_RULES="pelmar.*=true" says where the panel looked for the meter.
+    pelmar::QtLinkLog diagnostics;
     pelmar::LinuxDriveServices drives;
+    drives.SetLinkLog(diagnostics);
     pelmar::AlsaSoundPlayer sound;
     pelmar::QtPanelWindow window;
     const QString tracePath = qEnvironmentVariable("PELMAR_TRACE_TITLE");
@@ -49,5 +53,6 @@ int main(int argc, char** argv) {
     // Signals that arrive while the connect sequence runs are handled once it is done.
     const pelmar::StopSignals stop([&window] { window.RequestExit(); });
     pelmar::CPelmarApp panel(window, window, drives, sound);
+    panel.SetLinkLog(diagnostics);
     return panel.InitInstance();
 }

@@ -53,9 +53,13 @@ QFont CellHeightFont(const FontSpec& spec, const QFont& fallback) {
 // Qt empties a bar given a value outside its range; the meter's bar stops at the end. Qt
 // also repaints a bar at once when its value moves, and under the group box above it that
 // repaint takes most of a refresh; with updates held it joins the panel's next paint.
+// Turning updates back on schedules a paint of the whole strip, so a value that has not
+// moved leaves the bar alone: an idle refresh then asks the display for nothing.
 void SetBarValue(QProgressBar& bar, int value) {
+    const int clamped = std::clamp(value, bar.minimum(), bar.maximum());
+    if (clamped == bar.value()) return;
     bar.setUpdatesEnabled(false);
-    bar.setValue(std::clamp(value, bar.minimum(), bar.maximum()));
+    bar.setValue(clamped);
     bar.setUpdatesEnabled(true);
 }
 

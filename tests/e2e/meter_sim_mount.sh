@@ -1,0 +1,24 @@
+# Sourced by the end-to-end scripts: starts meter-sim in the background and waits for its
+# mount. The caller defines skip and fail (which exit) and unmounts in its own cleanup.
+# mount_meter_sim SIM MOUNTPOINT OUTFILE [OPTIONS...]: sets sim_pid; skips where FUSE is
+# unusable, fails when the stand-in ends or does not mount.
+mount_meter_sim() {
+    local program=$1 point=$2 out=$3
+    shift 3
+    "$program" "$point" "$@" >"$out" 2>&1 &
+    sim_pid=$!
+    for _ in $(seq 100); do
+        mountpoint -q "$point" && return 0
+        if ! kill -0 "$sim_pid" 2>/dev/null; then
+            wait "$sim_pid"
+            local status=$?
+            sim_pid=
+            [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$out")"
+            fail "meter-sim exited with $status: $(cat "$out")"
+            return 1
+        fi
+        sleep 0.1
+    done
+    fail "meter-sim did not mount $point"
+    return 1
+}
