@@ -17,3 +17,12 @@ function(pelmar_add_wine_fixture)
             sh -c "'${PELMAR_WINESERVER}' -k 2>/dev/null; '${PELMAR_WINESERVER}' -w")
   set_tests_properties(wine.end_prefix_server PROPERTIES FIXTURES_CLEANUP wine)
 endfunction()
+
+# pelmar_check_system_imports(target): a test that the program runs on a bare Windows, its
+# runtime linked in and nothing imported beyond the system's own DLLs.
+find_program(PELMAR_MINGW_OBJDUMP NAMES ${PELMAR_MINGW_TRIPLET}-objdump REQUIRED)
+function(pelmar_check_system_imports target)
+  add_test(NAME win32.system_imports.${target}
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${PELMAR_MINGW_OBJDUMP} -DPROGRAM=$<TARGET_FILE:${target}>
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_system_imports.cmake)
+endfunction()

@@ -112,10 +112,11 @@ std::pair<std::optional<unsigned>, std::optional<std::string_view>> CountAnd(
 std::string SetShortRead(std::string_view value, SimOptions& options) {
     const auto [n, rest] = CountAnd(value);
     // A whole block would be no fault.
-    const auto bytes = rest ? ParseUnsigned(*rest, kBlockSize - 1) : std::nullopt;
-    if (!n || !bytes || *bytes == 0) return "must be N:BYTES, a read from 1 and 1 to 511 bytes";
+    // 0 stands for "no number"; value_or keeps GCC's optimiser from a false warning.
+    const unsigned bytes = rest ? ParseUnsigned(*rest, kBlockSize - 1).value_or(0) : 0;
+    if (!n || bytes == 0) return "must be N:BYTES, a read from 1 and 1 to 511 bytes";
     options.faults.shortReadAt = *n;
-    options.faults.shortReadBytes = *bytes;
+    options.faults.shortReadBytes = bytes;
     return {};
 }
 
