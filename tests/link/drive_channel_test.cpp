@@ -639,5 +639,52 @@ TEST(AlignedBlock, ReceiveBlockOfAChannelOnTheHeapIsPageAligned) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(channel->m_rxBlock) % 4096, 0u);
 }
 
+// A platform's own page allocator (VirtualAlloc on Windows): the channel takes its block at
+// the scan and gives it back through the platform's release exactly once, when the exit
+// action releases it.
+alignas(4096) unsigned char g_platformPage[4096];
+int g_platformAllocations = 0;
+std::vector<unsigned char*> g_platformReleases;
+
+void ReleasePlatformPage(unsigned char* memory) {
+    g_platformReleases.push_back(memory);
+}
+
+AlignedBlock AllocatePlatformPage() {
+    ++g_platformAllocations;
+    return AlignedBlock(g_platformPage, &ReleasePlatformPage);
+}
+
+TEST(AlignedBlock, APlatformsBlockGoesBackThroughItsOwnReleaseOnce) {
+    g_platformAllocations = 0;
+    g_platformReleases.clear();
+    {
+        DeviceState state;
+        FakeDrives drives;
+        RecordingFailureHandler failure;
+        auto channel =
+            std::make_unique<DriveChannel>(state, drives, failure, &AllocatePlatformPage);
+        drives.AddMeter('E', MeterWithSerial(111));
+        channel->ScanDrives();
+        ASSERT_EQ(channel->m_bLinkDown, 0);
+        EXPECT_EQ(channel->m_pIoBlock.get(), g_platformPage);
+        EXPECT_EQ(g_platformAllocations, 1);
+        EXPECT_THAT(g_platformReleases, IsEmpty()) << "kept while the link is up";
+
+        channel->ReleaseIoBlock();
+        EXPECT_THAT(g_platformReleases, ElementsAre(g_platformPage));
+    }
+    EXPECT_EQ(g_platformReleases.size(), 1u) << "not released again with the channel";
+
+    // A block handed on releases once, from its last owner.
+    g_platformReleases.clear();
+    {
+        AlignedBlock first = AllocatePlatformPage();
+        AlignedBlock second = std::move(first);
+        EXPECT_THAT(g_platformReleases, IsEmpty());
+    }
+    EXPECT_THAT(g_platformReleases, ElementsAre(g_platformPage));
+}
+
 }  // namespace
 }  // namespace pelmar

@@ -247,6 +247,76 @@ TEST_F(Win32Drives, AHandleItDidNotGiveOutIsNeverPassedOn) {
     EXPECT_EQ(fake.closed.size(), 1u) << "a second close passes nothing on";
 }
 
+// Each failure names the file as opened and says why, for the link's diagnostics.
+TEST_F(Win32Drives, EachFailureIsToldWithItsFileAndReason) {
+    const AlignedBlock block = VirtualAllocBlock();
+    const struct {
+        const char* what;
+        long (*act)(Win32DriveServices&, FakeFileApi&, unsigned char*);
+        const char* told;
+    } cases[] = {
+        {"a path outside the top",
+         [](Win32DriveServices& d, FakeFileApi&, unsigned char*) {
+             return static_cast<long>(d.OpenForRead("E:SUB\\DATA.TXT"));
+         },
+         "E:SUB\\DATA.TXT: not a file at the top of a drive"},
+        {"a missing file",
+         [](Win32DriveServices& d, FakeFileApi&, unsigned char*) {
+             return static_cast<long>(d.OpenForRead("E:GONE.TXT"));
+         },
+         "E:\\GONE.TXT: "},
+        {"a folder",
+         [](Win32DriveServices& d, FakeFileApi& f, unsigned char*) {
+             f.files[L"E:\\DIR.TXT"] = FakeFile{"", FILE_ATTRIBUTE_DIRECTORY, FILE_TYPE_DISK};
+             return static_cast<long>(d.OpenForRead("E:DIR.TXT"));
+         },
+         "E:\\DIR.TXT: a folder, not a file"},
+        {"a reparse point",
+         [](Win32DriveServices& d, FakeFileApi& f, unsigned char*) {
+             f.files[L"E:\\LINK.TXT"] = FakeFile{"", FILE_ATTRIBUTE_REPARSE_POINT, FILE_TYPE_DISK};
+             return static_cast<long>(d.OpenForRead("E:LINK.TXT"));
+         },
+         "E:\\LINK.TXT: a link (reparse point), not a file"},
+        {"a pipe",
+         [](Win32DriveServices& d, FakeFileApi& f, unsigned char*) {
+             f.files[L"E:\\PIPE.TXT"] = FakeFile{"", FILE_ATTRIBUTE_NORMAL, FILE_TYPE_PIPE};
+             return static_cast<long>(d.OpenForRead("E:PIPE.TXT"));
+         },
+         "E:\\PIPE.TXT: not a disk file"},
+        {"a misaligned block",
+         [](Win32DriveServices& d, FakeFileApi& f, unsigned char* b) {
+             f.files[L"E:\\DATA.TXT"] = FakeFile{"x"};
+             const DriveServices::FileHandle file = d.OpenForRead("E:DATA.TXT");
+             const long moved = d.ReadBlock(file, b + 4, 512);
+             d.Close(file);
+             return moved;
+         },
+         "E:\\DATA.TXT: block not in whole sectors"},
+        {"a failed write",
+         [](Win32DriveServices& d, FakeFileApi& f, unsigned char* b) {
+             f.files[L"E:\\ZATA.TXT"] = FakeFile{};
+             f.failWrites = true;
+             const DriveServices::FileHandle file =
+                 d.OpenForWrite("E:ZATA.TXT", CreateMode::ExistingOnly);
+             const long moved = d.WriteBlock(file, b, 512);
+             d.Close(file);
+             return moved;
+         },
+         "E:\\ZATA.TXT: "},
+        {"a stray handle",
+         [](Win32DriveServices& d, FakeFileApi&, unsigned char*) {
+             return static_cast<long>(d.QuerySize(0x7777));
+         },
+         "not an open file"},
+    };
+    for (const auto& c : cases) {
+        Win32DriveServices fresh(fake.Api());
+        EXPECT_LE(c.act(fresh, fake, block.get()), 0) << c.what;
+        EXPECT_EQ(fresh.LastFailure().rfind(c.told, 0), 0u)
+            << c.what << ": told \"" << fresh.LastFailure() << '"';
+    }
+}
+
 TEST(Win32TransferBlock, IsPageAlignedZeroFilledAndWritable) {
     const AlignedBlock block = VirtualAllocBlock();
     ASSERT_TRUE(block);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/win32/win32_file_api.h"
 
@@ -74,6 +75,36 @@ HANDLE AsHandle(DriveServices::FileHandle file) {
     return reinterpret_cast<HANDLE>(file);
 }
 
+constexpr const char* kNotWholeSectors = "block not in whole sectors, as uncached transfers need";
+
+// UTF-8, as the diagnostics are written.
+std::string Narrow(const std::wstring& wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), &narrow[0],
+                            size, nullptr, nullptr);
+    }
+    return narrow;
+}
+
+// The system's own words for an error, in the PC's language, and its number.
+std::string SystemMessage(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words(text != nullptr ? text : L"", length);
+    if (text != nullptr) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' ||
+                              words.back() == L' ' || words.back() == L'.')) {
+        words.pop_back();
+    }
+    const std::string number = "error " + std::to_string(error);
+    return words.empty() ? number : Narrow(words) + " (" + number + ")";
+}
+
 }  // namespace
 
 const Win32FileApi& SystemFileApi() {
@@ -106,61 +137,98 @@ DriveServices::FileHandle Win32DriveServices::OpenForWrite(const char* path, Cre
 DriveServices::FileHandle Win32DriveServices::Open(const char* path, std::uint32_t access,
                                                    std::uint32_t share, std::uint32_t disposition) {
     std::wstring wide;
-    if (!FilePath(path, wide)) return kNoFile;
+    if (!FilePath(path, wide)) {
+        return Refuse(std::string(path != nullptr ? path : "(no path)") +
+                      ": not a file at the top of a drive");
+    }
+    const std::string shown = Narrow(wide);
     // The reparse point itself is opened, never what it points to, so a link on the meter's
     // disk is seen and refused below.
     const HANDLE file =
         m_api.createFile(wide.c_str(), access, share, nullptr, disposition,
                          FILE_FLAG_NO_BUFFERING | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) return kNoFile;
+    if (file == INVALID_HANDLE_VALUE || file == nullptr) {
+        return Refuse(shown + ": " + SystemMessage(m_api.getLastError()));
+    }
 
     // Only a regular file carries the meter's blocks: not a device, pipe or console, not a
     // folder, not a link.
+    const char* refusal = nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool regular =
-        m_api.getFileType(file) == FILE_TYPE_DISK && m_api.getFileInformation(file, &info) &&
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    if (!regular) {
+    if (m_api.getFileType(file) != FILE_TYPE_DISK) {
+        refusal = "not a disk file";
+    } else if (!m_api.getFileInformation(file, &info)) {
+        refusal = "no file information";
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        refusal = "a folder, not a file";
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        refusal = "a link (reparse point), not a file";
+    }
+    if (refusal != nullptr) {
         m_api.closeHandle(file);
-        return kNoFile;
+        return Refuse(shown + ": " + refusal);
     }
     const FileHandle handle = reinterpret_cast<FileHandle>(file);
-    m_open.push_back(handle);
+    m_open.push_back({handle, shown});
     return handle;
 }
 
-bool Win32DriveServices::IsOpen(FileHandle file) const {
-    return std::find(m_open.begin(), m_open.end(), file) != m_open.end();
+DriveServices::FileHandle Win32DriveServices::Refuse(std::string why) {
+    m_lastFailure = std::move(why);
+    return kNoFile;
+}
+
+const std::string* Win32DriveServices::PathOf(FileHandle file) {
+    const auto found = std::find_if(m_open.begin(), m_open.end(),
+                                    [file](const OpenFile& open) { return open.handle == file; });
+    if (found != m_open.end()) return &found->path;
+    m_lastFailure = "not an open file";
+    return nullptr;
 }
 
 bool Win32DriveServices::QuerySize(FileHandle file) {
-    if (!IsOpen(file)) return false;
+    const std::string* path = PathOf(file);
+    if (path == nullptr) return false;
     DWORD high = 0;
     const DWORD low = m_api.getFileSize(AsHandle(file), &high);
-    return low != INVALID_FILE_SIZE || m_api.getLastError() == NO_ERROR;
+    if (low != INVALID_FILE_SIZE) return true;
+    const DWORD error = m_api.getLastError();
+    if (error == NO_ERROR) return true;  // a size that only looks like the failure value
+    m_lastFailure = *path + ": " + SystemMessage(error);
+    return false;
 }
 
 long Win32DriveServices::ReadBlock(FileHandle file, void* block, std::size_t size) {
-    if (!IsOpen(file) || !WholeSectors(block, size)) return -1;
+    const std::string* path = PathOf(file);
+    if (path == nullptr) return -1;
+    if (!WholeSectors(block, size)) return Fail(*path + ": " + kNotWholeSectors);
     // A fresh handle stands at the start of the file.
     DWORD got = 0;
     if (!m_api.readFile(AsHandle(file), block, static_cast<DWORD>(size), &got, nullptr)) {
-        return -1;
+        return Fail(*path + ": " + SystemMessage(m_api.getLastError()));
     }
     return static_cast<long>(got);
 }
 
 long Win32DriveServices::WriteBlock(FileHandle file, const void* block, std::size_t size) {
-    if (!IsOpen(file) || !WholeSectors(block, size)) return -1;
+    const std::string* path = PathOf(file);
+    if (path == nullptr) return -1;
+    if (!WholeSectors(block, size)) return Fail(*path + ": " + kNotWholeSectors);
     DWORD put = 0;
     if (!m_api.writeFile(AsHandle(file), block, static_cast<DWORD>(size), &put, nullptr)) {
-        return -1;
+        return Fail(*path + ": " + SystemMessage(m_api.getLastError()));
     }
     return static_cast<long>(put);
 }
 
+long Win32DriveServices::Fail(std::string why) {
+    m_lastFailure = std::move(why);
+    return -1;
+}
+
 void Win32DriveServices::Close(FileHandle file) {
-    const auto found = std::find(m_open.begin(), m_open.end(), file);
+    const auto found = std::find_if(m_open.begin(), m_open.end(),
+                                    [file](const OpenFile& open) { return open.handle == file; });
     if (found == m_open.end()) return;
     m_open.erase(found);
     m_api.closeHandle(AsHandle(file));

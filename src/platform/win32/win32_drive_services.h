@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/drive_services.h"
@@ -28,15 +29,26 @@ public:
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
+    // "E:\DATA.TXT: " and the system's message with its number, or the refusal's reason.
+    std::string LastFailure() const override { return m_lastFailure; }
 
 private:
+    struct OpenFile {
+        FileHandle handle;
+        std::string path;  // as opened, "E:\DATA.TXT", for the diagnostics
+    };
+
     FileHandle Open(const char* path, std::uint32_t access, std::uint32_t share,
                     std::uint32_t disposition);
-    bool IsOpen(FileHandle file) const;
+    FileHandle Refuse(std::string why);
+    long Fail(std::string why);
+    // The path of a handle this object gave out; null, noted as the failure, for any other.
+    const std::string* PathOf(FileHandle file);
 
     const Win32FileApi& m_api;
     // Handles this object gave out: a stray number is never passed to the system.
-    std::vector<FileHandle> m_open;
+    std::vector<OpenFile> m_open;
+    std::string m_lastFailure;
 };
 
 }  // namespace pelmar
