@@ -56,6 +56,7 @@ TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
     const LRESULT big = SendMessageW(panel, WM_GETICON, ICON_BIG, 0);
     EXPECT_NE(big, 0);
     EXPECT_EQ(SendMessageW(panel, WM_GETICON, ICON_SMALL, 0), big);
+    EXPECT_EQ(SendMessageW(panel, WM_QUERYDRAGICON, 0, 0), big);
 
     RECT window{};
     RECT area{};
