@@ -56,6 +56,7 @@ TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
     const LRESULT big = SendMessageW(panel, WM_GETICON, ICON_BIG, 0);
     EXPECT_NE(big, 0);
     EXPECT_EQ(SendMessageW(panel, WM_GETICON, ICON_SMALL, 0), big);
+    EXPECT_EQ(SendMessageW(panel, WM_QUERYDRAGICON, 0, 0), big);
 
     RECT window{};
     RECT area{};
@@ -91,6 +92,7 @@ TEST(Win32PanelWindow, NoMeterShowsTheMessageWhileThePanelIsHiddenAndEnds) {
     EXPECT_EQ(box.caption, ProgramName());
     EXPECT_TRUE(box.hasOk);
     EXPECT_FALSE(box.hasYesNo);
+    EXPECT_EQ(box.icon, IDI_EXCLAMATION);
     EXPECT_FALSE(box.hadOwner) << "the panel was not shown, so it owns no box";
 }
 
@@ -263,6 +265,7 @@ TEST(Win32PanelWindow, ResetDoseAsksWithTheQuestionBoxAndSendsOnlyOnYes) {
         EXPECT_EQ(boxes.Seen()[0].text, Utf16(text::kAskResetDose));
         EXPECT_EQ(boxes.Seen()[0].caption, ProgramName());
         EXPECT_TRUE(boxes.Seen()[0].hasYesNo);
+        EXPECT_EQ(boxes.Seen()[0].icon, IDI_QUESTION);
         EXPECT_TRUE(boxes.Seen()[0].hadOwner);
     }
 }
@@ -278,6 +281,7 @@ TEST(Win32PanelWindow, AFailedCommandShowsTheLinkMessageAndEndsWithCancel) {
     EXPECT_EQ(rig.window.Result(), kResultCancel);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text, Utf16(text::kLinkLost));
+    EXPECT_EQ(boxes.Seen()[0].icon, IDI_EXCLAMATION);
 }
 
 // The timer the connect sequence starts arrives as WM_TIMER and polls the meter.

@@ -20,6 +20,19 @@ const bool g_ownDesktop = [] {
     return desktop != nullptr && SetThreadDesktop(desktop) != FALSE;
 }();
 
+// The box's icon is a static control showing one of the system's shared icons.
+const wchar_t* SystemIconOf(HWND box) {
+    const wchar_t* const icons[] = {IDI_EXCLAMATION, IDI_QUESTION, IDI_HAND, IDI_ASTERISK};
+    for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+        const auto shown = reinterpret_cast<HICON>(SendMessageW(c, STM_GETICON, 0, 0));
+        for (const wchar_t* icon : icons) {
+            if (shown != nullptr && shown == LoadIconW(nullptr, icon)) return icon;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::wstring WindowTextOf(HWND hwnd) {
@@ -116,6 +129,7 @@ void BoxAnswerer::Look() {
         seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
         seen.hasYesNo = GetDlgItem(box, IDYES) != nullptr && GetDlgItem(box, IDNO) != nullptr;
         seen.hadOwner = GetWindow(box, GW_OWNER) != nullptr;
+        seen.icon = SystemIconOf(box);
         m_seen.push_back(seen);
         m_answered.push_back(box);
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(m_answer, BN_CLICKED), 0);

@@ -47,6 +47,8 @@ struct BoxSeen {
     bool hasOk = false;
     bool hasYesNo = false;
     bool hadOwner = false;
+    // The system icon the box shows: IDI_EXCLAMATION, IDI_QUESTION, or nullptr for none.
+    const wchar_t* icon = nullptr;
 };
 
 // While it lives, answers every message box of this thread (other than `panel`) with

@@ -1,6 +1,6 @@
 // The modal run: the dialog made hidden from its resource, OnInitDialog before it is shown,
 // then a message loop of its own, so that PreTranslateMessage sees Enter and Escape before
-// the dialog manager does, as a modal dialog of the class library's kind lets it.
+// the dialog manager does (DialogBoxParamW's own loop would give them to it first).
 #include "platform/win32/dialog_resource.h"
 #include "platform/win32/win32_panel_window.h"
 #include "res/control_ids.h"

@@ -2,6 +2,7 @@
 // and the alarm's WAVE file from res/'s data, so the Win32 dialog and the Qt window share
 // one template, one icon and one sound.
 // Usage: gen_win32_resources OUTDIR MANIFEST VERSION (VERSION as MAJOR.MINOR.PATCH)
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,12 +28,28 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
     return written && closed;
 }
 
+// "MAJOR.MINOR.PATCH", each a decimal number, nothing else.
+bool ParseVersion(const char* text, pelmar::ProgramVersion& version) {
+    const char* end = text + std::char_traits<char>::length(text);
+    int* parts[] = {&version.major, &version.minor, &version.patch};
+    const char* at = text;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto [next, error] = std::from_chars(at, end, *parts[i]);
+        if (error != std::errc() || next == at) return false;
+        at = next;
+        if (i < 2) {
+            if (at == end || *at != '.') return false;
+            ++at;
+        }
+    }
+    return at == end;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     pelmar::ProgramVersion version;
-    if (argc != 4 ||
-        std::sscanf(argv[3], "%d.%d.%d", &version.major, &version.minor, &version.patch) != 3) {
+    if (argc != 4 || !ParseVersion(argv[3], version)) {
         std::fprintf(stderr, "usage: %s OUTDIR MANIFEST MAJOR.MINOR.PATCH\n",
                      argc > 0 ? argv[0] : "gen");
         return 2;
