@@ -83,13 +83,17 @@ box_answer() {
     if [ -z "$id" ]; then
         fail "$name: no message box came up"
     else
-        xdotool windowfocus --sync "$id" 2>/dev/null
-        xdotool key --clearmodifiers Return
+        # A box found as soon as it is mapped may not take keys yet: Return again until
+        # the program ends, a few times at most.
+        for _ in $(seq 5); do
+            xdotool windowfocus --sync "$id" 2>/dev/null
+            xdotool key --clearmodifiers --window "$id" Return 2>/dev/null
+            for _ in $(seq 20); do
+                kill -0 "$box_pid" 2>/dev/null || break 2
+                sleep 0.1
+            done
+        done
     fi
-    for _ in $(seq 50); do
-        kill -0 "$box_pid" 2>/dev/null || break
-        sleep 0.1
-    done
     if kill -0 "$box_pid" 2>/dev/null; then
         fail "$name: the program did not end"
         kill "$box_pid" 2>/dev/null
