@@ -68,11 +68,13 @@ else
 fi
 
 # box_answer NAME STATUS ARGS...: the installed program shows a box captioned "pelmar";
-# Return closes it and the program ends with STATUS.
+# Return closes it and the program ends with STATUS. $rules, when set, are its logging
+# rules (under the name Wine passes on).
+rules=
 box_answer() {
     local name=$1 want=$2 id=
     shift 2
-    wine "$installed" "$@" >"$work/$name.out" 2>&1 &
+    env ${rules:+PELMAR_LOGGING_RULES="$rules"} wine "$installed" "$@" >"$work/$name.out" 2>&1 &
     box_pid=$!
     for _ in $(seq 300); do
         id=$(xdotool search --name '^pelmar$' 2>/dev/null | head -n1)
@@ -106,11 +108,23 @@ box_answer() {
 box_answer version 0 --version
 box_answer help 0 --help
 box_answer refused 2 --colour=red
+# No meter in this prefix: "Прибор не найден", status 3, and with the rules on, the scan told
+# on stderr.
+rules="pelmar.*=true"
+box_answer not_found 3
+rules=
+# The C runtime writes Windows line ends.
+tr -d '\r' <"$work/not_found.out" >"$work/not_found.lines"
+grep -qx "pelmar.drives: no meter answered on D: to Z:" "$work/not_found.lines" ||
+    fail "no diagnostics without a meter: $(cat "$work/not_found.out")"
+grep -qxE "pelmar\.drives: [D-Z]: passed over: not removable \(fixed\)" "$work/not_found.lines" ||
+    fail "the fixed drive Z: was not told as passed over: $(cat "$work/not_found.out")"
+grep -q "^pelmar\." "$work/version.out" && fail "diagnostics without logging rules"
 
 wineserver -k 2>/dev/null
 wineserver -w
 [ "$failures" -eq 0 ] || exit 1
-echo "ok: installed silently with its shortcut and icon; --version, --help and a refusal answered"
+echo "ok: installed silently with its shortcut and icon; --version, --help, a refusal and no meter answered"
 
 # The installed program against the stand-in, as the build tree's is tested.
 bash "$e2e" "$installed" "$sim"

@@ -8,6 +8,7 @@
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_drive_services.h"
+#include "platform/win32/win32_link_log.h"
 #include "platform/win32/win32_panel_window.h"
 #include "platform/win32/win32_sound_player.h"
 #include "platform/win32/win32_transfer_block.h"
@@ -33,6 +34,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::Win32DriveServices drives;
     pelmar::Win32SoundPlayer sound(instance);
     pelmar::Win32PanelWindow window(instance);
+    // QT_LOGGING_RULES="pelmar.*=true" says where the panel looked for the meter.
+    pelmar::Win32LinkLog diagnostics;
     pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
+    panel.SetLinkLog(diagnostics);
     return panel.InitInstance();
 }
