@@ -1,5 +1,12 @@
 // pelmar.exe: the panel on the Win32 drives and sound, in the Win32 dialog.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "app/cpelmar_app.h"
+#include "platform/win32/command_line.h"
+#include "platform/win32/program_name.h"
+#include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_drive_services.h"
 #include "platform/win32/win32_panel_window.h"
 #include "platform/win32/win32_sound_player.h"
@@ -7,6 +14,15 @@
 #include "platform/win32/windows_api.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // --help and --version answer in a message box before any window of the panel exists.
+    const std::vector<std::wstring> args(__wargv + (__argc > 0 ? 1 : 0), __wargv + __argc);
+    const pelmar::CommandLineAnswer answer = pelmar::AnswerCommandLine(args, PELMAR_VERSION);
+    if (!answer.runPanel) {
+        MessageBoxW(nullptr, pelmar::Utf16(answer.text).c_str(), pelmar::ProgramName().c_str(),
+                    MB_OK | (answer.refused ? MB_ICONERROR : MB_ICONINFORMATION));
+        return answer.exitStatus;
+    }
+
     // The progress bar's class lives in the common controls; the manifest picks version 6.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
