@@ -38,8 +38,7 @@ AccessibleNames::AccessibleNames(HWND dialog, const DialogTemplate& tmpl,
         if (name.empty() || control == nullptr) continue;
         const std::wstring wide = Utf16(name);
         if (SUCCEEDED(m_services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                 CHILDID_SELF, PROPID_ACC_NAME,
-                                                 wide.c_str()))) {
+                                                 CHILDID_SELF, PROPID_ACC_NAME, wide.c_str()))) {
             m_named.push_back(control);
         }
     }
@@ -50,8 +49,8 @@ AccessibleNames::~AccessibleNames() {
         // The service keeps the names beside the windows; they go while the windows still exist.
         for (HWND control : m_named) {
             if (IsWindow(control)) {
-                m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT),
-                                           CHILDID_SELF, &PROPID_ACC_NAME, 1);
+                m_services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                           &PROPID_ACC_NAME, 1);
             }
         }
         m_services->Release();
