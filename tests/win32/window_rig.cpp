@@ -41,7 +41,10 @@ std::wstring WindowTextOf(HWND hwnd) {
     return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-WindowRig::WindowRig(const StatusRecord& record) : window(GetModuleHandleW(nullptr)) {
+WindowRig::WindowRig(const StatusRecord& record) : WindowRig(record, SystemAccessibilityApi()) {}
+
+WindowRig::WindowRig(const StatusRecord& record, const Win32AccessibilityApi& accessibility)
+    : window(GetModuleHandleW(nullptr), PanelTemplate(), accessibility) {
     drives.AddMeter('E', record.Text());
     dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
 }

@@ -17,6 +17,8 @@ namespace pelmar {
 
 struct WindowRig {
     explicit WindowRig(const StatusRecord& record = StatusRecord::Full());
+    // The window's controls named through `accessibility` instead of the system's service.
+    WindowRig(const StatusRecord& record, const Win32AccessibilityApi& accessibility);
     // No meter at all: every drive letter is empty.
     struct NoMeter {};
     explicit WindowRig(NoMeter);

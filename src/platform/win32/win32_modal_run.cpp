@@ -18,8 +18,9 @@ Key DialogKeyOf(const MSG& msg) {
 
 }  // namespace
 
-Win32PanelWindow::Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl)
-    : m_module(module), m_template(tmpl) {}
+Win32PanelWindow::Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl,
+                                   const Win32AccessibilityApi& accessibility)
+    : m_module(module), m_template(tmpl), m_accessibility(accessibility) {}
 
 Win32PanelWindow::~Win32PanelWindow() {
     Close();
@@ -40,6 +41,7 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
     // A themed bar is one smooth strip whatever its style; without a theme it keeps its
     // segments, as the panel's bar has them.
     if (HWND bar = Item(IDC_PROGRESS)) SetWindowTheme(bar, L" ", L" ");
+    m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
     const int focusFirst = dialog.OnInitDialog();
     if (m_ended) return true;
     CentreOnScreen();
@@ -130,6 +132,7 @@ void Win32PanelWindow::Close() {
     if (m_hwnd == nullptr) return;
     for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
     m_timers.clear();
+    m_names.reset();
     HWND hwnd = m_hwnd;
     m_hwnd = nullptr;
     DestroyWindow(hwnd);

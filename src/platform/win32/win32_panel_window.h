@@ -6,6 +6,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "app/cpelmar_app.h"
 #include "panel/panel_window.h"
 #include "platform/win32/gdi_font.h"
+#include "platform/win32/win32_accessible_names.h"
 #include "res/dialog_template.h"
 
 namespace pelmar {
@@ -20,8 +22,11 @@ namespace pelmar {
 class Win32PanelWindow : public PanelWindow, public ModalHost {
 public:
     // `module` holds the dialog resource and icon 128; `tmpl` is the data that resource was
-    // made from, which tells each control's kind.
-    explicit Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl = PanelTemplate());
+    // made from, which tells each control's kind and its accessible name; `accessibility`
+    // reaches the service that gives the controls those names.
+    explicit Win32PanelWindow(
+        HINSTANCE module, const DialogTemplate& tmpl = PanelTemplate(),
+        const Win32AccessibilityApi& accessibility = SystemAccessibilityApi());
     ~Win32PanelWindow() override;
     Win32PanelWindow(const Win32PanelWindow&) = delete;
     Win32PanelWindow& operator=(const Win32PanelWindow&) = delete;
@@ -97,7 +102,9 @@ private:
 
     HINSTANCE m_module;
     const DialogTemplate& m_template;
+    const Win32AccessibilityApi& m_accessibility;
     HWND m_hwnd = nullptr;
+    std::unique_ptr<AccessibleNames> m_names;  // as long as the window
     CPelmarDlg* m_dialog = nullptr;
     HICON m_icon = nullptr;
     std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
