@@ -50,8 +50,10 @@ bool RulesEnable(const std::string& rules, const std::string& category) {
             const std::string suffix = level;
             if (pattern.size() > suffix.size() &&
                 pattern.compare(pattern.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                if (suffix == ".warning" || suffix == ".critical") pattern.clear();
-                else pattern.resize(pattern.size() - suffix.size());
+                if (suffix == ".warning" || suffix == ".critical")
+                    pattern.clear();
+                else
+                    pattern.resize(pattern.size() - suffix.size());
                 break;
             }
         }
