@@ -60,6 +60,11 @@ struct NoMeterCase {
     std::vector<std::string> commands;  // what reached a meter all the same
 };
 
+// Parameters print as their names, so listed test names hold no build-dependent addresses.
+void PrintTo(const NoMeterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NoMeter : public ::testing::TestWithParam<NoMeterCase> {};
 
 TEST_P(NoMeter, SaysNotFoundAndEndsWithCancel) {
@@ -219,6 +224,10 @@ struct KindCase {
     std::vector<int> disabled;  // in the order they are disabled
     int focus;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
 
 class KindControls : public ::testing::TestWithParam<KindCase> {};
 

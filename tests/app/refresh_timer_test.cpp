@@ -62,6 +62,11 @@ struct AlarmCase {
     std::vector<int> soundingTicks;  // counted from 1
 };
 
+// Named by its case, so the listed test names hold no addresses that change from build to build.
+void PrintTo(const AlarmCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AlarmSound : public ::testing::TestWithParam<AlarmCase> {};
 
 TEST_P(AlarmSound, SoundsOnlyOnEveryThirdTickWithBitZeroSet) {

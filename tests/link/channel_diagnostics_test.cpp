@@ -95,6 +95,11 @@ struct FailureCase {
     const char* line;
 };
 
+// Printed by name, so listed test names hold no build-dependent addresses.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TransferFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(TransferFailure, NamesTheFileAndTheReason) {
