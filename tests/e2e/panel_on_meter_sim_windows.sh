@@ -161,8 +161,16 @@ lines=$(wc -l <"$log")
 wine "$exe" >"$work/panel.out" 2>&1 &
 panel_pid=$!
 box=$(find_window '^pelmar$' 300) || fail "no message box titled 'pelmar' came up without a meter"
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key --clearmodifiers Return
+# A box found as soon as it is mapped may not take keys yet (seen on a loaded machine):
+# Return again until the program ends, a few times at most.
+for _ in $(seq 5); do
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 20); do
+        kill -0 "$panel_pid" 2>/dev/null || break 2
+        sleep 0.1
+    done
+done
 wait_end || fail "pelmar.exe did not end on Return in the message box"
 [ "$ended" -ne 0 ] || fail "pelmar.exe ended with 0 without a meter"
 [ "$(wc -l <"$log")" -eq "$lines" ] || fail "commands were logged while no meter was mounted"
