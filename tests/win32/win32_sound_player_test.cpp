@@ -7,6 +7,7 @@
 // mmsystem.h needs the types of windows.h first.
 #include <mmsystem.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,32 @@ TEST_F(Win32Sound, AnyStepThatFailsIsSilent) {
         PlayAlarm(player);
         EXPECT_TRUE(calls.played.empty()) << c.what;
     }
+}
+
+// The real system calls on the program's real resources (the test program carries the same
+// generated resources as pelmar.exe): the sound that reaches PlaySoundW is the alarm of res/.
+// Under Wine without an audio device it plays to nothing; the call returns all the same.
+std::vector<const void*> g_playedForReal;
+
+BOOL WINAPI PlayForReal(LPCWSTR sound, HMODULE module, DWORD flags) {
+    g_playedForReal.push_back(sound);
+    return PlaySoundW(sound, module, flags);
+}
+
+TEST(Win32SoundSystem, TheProgramsWaveResourceIsTheAlarmThatIsPlayed) {
+    const Win32SoundApi real = SystemSoundApi();
+    const Win32SoundApi recorded{real.findResource, real.loadResource, real.lockResource,
+                                 &PlayForReal};
+    g_playedForReal.clear();
+    Win32SoundPlayer player(recorded);
+    const SoundBytes wave = AlarmWave();
+    player.PlayWave(wave.data, wave.size);
+
+    ASSERT_EQ(g_playedForReal.size(), 1u) << "resource 131 of type \"WAVE\" found and locked";
+    const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(kAlarmWaveId), kWaveResourceType);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(nullptr, found), wave.size);
+    EXPECT_EQ(std::memcmp(g_playedForReal[0], wave.data, wave.size), 0);
 }
 
 }  // namespace
