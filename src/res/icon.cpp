@@ -87,7 +87,8 @@ std::uint32_t Pixel(int px, int py, double scale) {
 
 std::vector<std::uint32_t> DrawIcon(int size) {
     if (size <= 0) return {};
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    const auto side = static_cast<std::size_t>(size);
+    std::vector<std::uint32_t> pixels(side * side);
     const double scale = static_cast<double>(kSize) / size;
     std::size_t i = 0;  // row by row, as the picture is stored
     for (int y = 0; y < size; ++y) {
