@@ -7,8 +7,8 @@
 # where it can, with other runs' stand-ins detached there, so none of them is found.
 # Usage: diagnostics.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
 set -uo pipefail
-# shellcheck source=meter_sim_mount.sh
-source "$(dirname "${BASH_SOURCE[0]}")/meter_sim_mount.sh"
+# shellcheck source=../lib/meter_sim_mount.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/meter_sim_mount.sh"
 
 if [ -z "${PELMAR_DIAGNOSTICS_PRIVATE:-}" ] && unshare -m --propagation private true 2>/dev/null; then
     PELMAR_DIAGNOSTICS_PRIVATE=1 exec unshare -m --propagation private "$0" "$@"

@@ -7,8 +7,11 @@
 # Usage: panel_on_meter_sim.sh PELMAR METER_SIM [SIGNAL]. Exit 77 (skipped) where FUSE is
 # unusable.
 set -uo pipefail
-# shellcheck source=meter_sim_mount.sh
-source "$(dirname "${BASH_SOURCE[0]}")/meter_sim_mount.sh"
+lib=$(dirname "${BASH_SOURCE[0]}")/../lib
+# shellcheck source=../lib/meter_sim_mount.sh
+source "$lib/meter_sim_mount.sh"
+# shellcheck source=../lib/command_log.sh
+source "$lib/command_log.sh"
 
 pelmar=$1
 sim=$2
@@ -70,25 +73,5 @@ expected="KVELTA-6 Номер 4321 Изготовлен  09/03/21 Версия �
 actual=$(cat "$title")
 [ "$actual" = "$expected" ] || fail "title is '$actual', expected '$expected'"
 
-# Lines read: SECONDS VERDICT "COMMAND" [(reason)].
-mapfile -t times < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\1/p' "$log")
-mapfile -t commands < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\2/p' "$log")
-[ "${#commands[@]}" -ge 3 ] || fail "only ${#commands[@]} commands reached the meter"
-[ "${commands[0]}" = "2" ] || fail "first command is '${commands[0]}', expected the probe poll 2"
-[ "${commands[1]}" = "l1" ] || fail "second command is '${commands[1]}', expected l1"
-
-# After "l1": the first refresh's poll, then one poll per tick until the signal, then the
-# three exit commands and nothing else.
-polls=()
-for ((i = 2; i < ${#commands[@]}; ++i)); do
-    [ "${commands[i]}" = "2" ] || break
-    polls+=("${times[i]}")
-done
-exit_commands="${commands[*]:i}"
-[ "$exit_commands" = "Z l0 a" ] || fail "after the polls the meter got '$exit_commands', expected 'Z l0 a'"
-[ "${#polls[@]}" -ge 4 ] || fail "${#polls[@]} polls after l1 in 4.5 s, expected at least 4"
-for ((i = 1; i < ${#polls[@]}; ++i)); do
-    awk -v a="${polls[i - 1]}" -v b="${polls[i]}" 'BEGIN { d = b - a; exit !(d > 0.5 && d < 2.0) }' ||
-        fail "polls at ${polls[i - 1]} and ${polls[i]} s are not about a second apart"
-done
+check_polled_session "$log"
 echo "ok: ${#polls[@]} polls after l1, title '$actual', left with $exit_commands"

@@ -9,6 +9,13 @@
 # Usage: panel_on_meter_sim_windows.sh PELMAR_EXE METER_SIM [SCREENSHOT.png]
 # Exit 77 (skipped) where FUSE, Wine, Xvfb or xdotool is missing.
 set -uo pipefail
+lib=$(dirname "${BASH_SOURCE[0]}")/../lib
+# shellcheck source=../lib/meter_sim_mount.sh
+source "$lib/meter_sim_mount.sh"
+# shellcheck source=../lib/command_log.sh
+source "$lib/command_log.sh"
+# shellcheck source=../lib/wine_display.sh
+source "$lib/wine_display.sh"
 
 exe=$1
 sim=$2
@@ -27,9 +34,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-e2e-win.XXXXXX")
 mnt=$work/meter
 log=$work/commands.log
 export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEARCH=win64
-export WINEDLLOVERRIDES='mscoree,mshtml='
 mkdir "$mnt"
 sim_pid=
 panel_pid=
@@ -54,58 +58,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The X server picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/x.out" &
-x_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display: $(cat "$work/x.out")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb "$work" || exit 1
 
-# The prefix: E: is the stand-in's folder, typed as a removable disk, and the X11 driver
-# places its windows itself, as there is no window manager to wait for.
-wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
-wineserver -w
+# The prefix: E: is the stand-in's folder, typed as a removable disk.
+new_wine_prefix "$WINEPREFIX" || exit 1
 ln -s "$mnt" "$WINEPREFIX/dosdevices/e:"
 # Wine draws the caption buttons from its Marlett font, which a new prefix does not take by
 # itself; the panel's Tahoma stays the system's substitute (Wine's own lacks Cyrillic).
 [ -e /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || fail "reg add Drives"
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
-    fail "reg add X11 Driver"
+# The drive table is read when the server starts.
 wineserver -k 2>/dev/null
 wineserver -w
 
 # An identity unlike the stand-in's defaults, so the title cannot match by accident.
-"$sim" "$mnt" --log "$log" --kind 6 --serial 4321 --made 21-03-09 --firmware 3.1a \
-    >"$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-    mountpoint -q "$mnt" && break
-    if ! kill -0 "$sim_pid" 2>/dev/null; then
-        wait "$sim_pid"
-        status=$?
-        sim_pid=
-        [ "$status" -eq 1 ] && skip "FUSE is unusable here: $(cat "$work/sim.out")"
-        fail "meter-sim exited with $status: $(cat "$work/sim.out")"
-    fi
-    sleep 0.1
-done
-mountpoint -q "$mnt" || fail "meter-sim did not mount $mnt"
+mount_meter_sim "$sim" "$mnt" "$work/sim.out" --log "$log" --kind 6 --serial 4321 \
+    --made 21-03-09 --firmware 3.1a
 
-# Waits up to $2 tenths of a second for a window whose name matches $1; prints its id.
-find_window() {
-    local id
-    for _ in $(seq "$2"); do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$panel_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 # Waits up to five seconds for the program to end; its exit status in $ended.
 wait_end() {
     for _ in $(seq 50); do
@@ -122,7 +91,7 @@ title="KVELTA-6 Номер 4321 Изготовлен  09/03/21 Версия ПО
 started=$(date +%s.%N)
 wine "$exe" >"$work/panel.out" 2>&1 &
 panel_pid=$!
-panel=$(find_window "^${title}\$" 300) || fail "no panel titled '$title' came up"
+panel=$(find_window "^${title}\$" 300 "$panel_pid") || fail "no panel titled '$title' came up"
 shown=$(date +%s.%N)
 
 # Long enough for four ticks after the first refresh.
@@ -133,24 +102,7 @@ xdotool key --clearmodifiers Escape
 wait_end || fail "pelmar.exe did not end on Escape"
 [ "$ended" -eq 0 ] || fail "pelmar.exe ended with $ended after Escape, expected 0"
 
-# Lines read: SECONDS VERDICT "COMMAND" [(reason)].
-mapfile -t times < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\1/p' "$log")
-mapfile -t commands < <(sed -n 's/^\([0-9.]*\) [a-z]* "\(.*\)".*/\2/p' "$log")
-[ "${#commands[@]}" -ge 3 ] || fail "only ${#commands[@]} commands reached the meter"
-[ "${commands[0]}" = "2" ] || fail "first command is '${commands[0]}', expected the probe poll 2"
-[ "${commands[1]}" = "l1" ] || fail "second command is '${commands[1]}', expected l1"
-polls=()
-for ((i = 2; i < ${#commands[@]}; ++i)); do
-    [ "${commands[i]}" = "2" ] || break
-    polls+=("${times[i]}")
-done
-exit_commands="${commands[*]:i}"
-[ "$exit_commands" = "Z l0 a" ] || fail "after the polls the meter got '$exit_commands', expected 'Z l0 a'"
-[ "${#polls[@]}" -ge 4 ] || fail "${#polls[@]} polls after l1 in 4.5 s, expected at least 4"
-for ((i = 1; i < ${#polls[@]}; ++i)); do
-    awk -v a="${polls[i - 1]}" -v b="${polls[i]}" 'BEGIN { d = b - a; exit !(d > 0.5 && d < 2.0) }' ||
-        fail "polls at ${polls[i - 1]} and ${polls[i]} s are not about a second apart"
-done
+check_polled_session "$log"
 
 # No meter: the stand-in is gone from E:, the message box comes up, Return ends the program.
 kill "$sim_pid" 2>/dev/null
@@ -160,17 +112,9 @@ mountpoint -q "$mnt" && fusermount3 -u "$mnt"
 lines=$(wc -l <"$log")
 wine "$exe" >"$work/panel.out" 2>&1 &
 panel_pid=$!
-box=$(find_window '^pelmar$' 300) || fail "no message box titled 'pelmar' came up without a meter"
-# A box found as soon as it is mapped may not take keys yet (seen on a loaded machine):
-# Return again until the program ends, a few times at most.
-for _ in $(seq 5); do
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    xdotool key --clearmodifiers Return
-    for _ in $(seq 20); do
-        kill -0 "$panel_pid" 2>/dev/null || break 2
-        sleep 0.1
-    done
-done
+box=$(find_window '^pelmar$' 300 "$panel_pid") ||
+    fail "no message box titled 'pelmar' came up without a meter"
+press_return_until_ended "$box" "$panel_pid"
 wait_end || fail "pelmar.exe did not end on Return in the message box"
 [ "$ended" -ne 0 ] || fail "pelmar.exe ended with 0 without a meter"
 [ "$(wc -l <"$log")" -eq "$lines" ] || fail "commands were logged while no meter was mounted"

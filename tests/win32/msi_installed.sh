@@ -7,6 +7,8 @@
 # Usage: msi_installed.sh MSI BUILT_EXE PANEL_ON_METER_SIM_WINDOWS METER_SIM
 # Exit 77 (skipped) where Wine, Xvfb or xdotool is missing.
 set -uo pipefail
+# shellcheck source=../lib/wine_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine_display.sh"
 
 msi=$1
 built=$2
@@ -19,9 +21,6 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-msi.XXXXXX")
 export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-export WINEARCH=win64
-export WINEDLLOVERRIDES='mscoree,mshtml='
 x_pid=
 box_pid=
 failures=0
@@ -35,18 +34,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/x.out" &
-x_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb gave no display: $(cat "$work/x.out")"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-
-wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot failed"; exit 1; }
-wineserver -w
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+start_xvfb "$work" || exit 1
+new_wine_prefix "$WINEPREFIX" || exit 1
 
 wine msiexec /i "$(winepath -w "$msi" 2>/dev/null)" /qn >"$work/msiexec.out" 2>&1
 status=$?
@@ -76,25 +65,10 @@ box_answer() {
     shift 2
     env ${rules:+PELMAR_LOGGING_RULES="$rules"} wine "$installed" "$@" >"$work/$name.out" 2>&1 &
     box_pid=$!
-    for _ in $(seq 300); do
-        id=$(xdotool search --name '^pelmar$' 2>/dev/null | head -n1)
-        [ -n "$id" ] && break
-        kill -0 "$box_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$id" ]; then
-        fail "$name: no message box came up"
+    if id=$(find_window '^pelmar$' 300 "$box_pid"); then
+        press_return_until_ended "$id" "$box_pid"
     else
-        # A box found as soon as it is mapped may not take keys yet: Return again until
-        # the program ends, a few times at most.
-        for _ in $(seq 5); do
-            xdotool windowfocus --sync "$id" 2>/dev/null
-            xdotool key --clearmodifiers --window "$id" Return 2>/dev/null
-            for _ in $(seq 20); do
-                kill -0 "$box_pid" 2>/dev/null || break 2
-                sleep 0.1
-            done
-        done
+        fail "$name: no message box came up"
     fi
     if kill -0 "$box_pid" 2>/dev/null; then
         fail "$name: the program did not end"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts: starts meter-sim in the background and waits for its
 # mount. The caller defines skip and fail (which exit) and unmounts in its own cleanup.
 # mount_meter_sim SIM MOUNTPOINT OUTFILE [OPTIONS...]: sets sim_pid; skips where FUSE is

@@ -1,0 +1,58 @@
+# shellcheck shell=bash
+# Sourced by the scripts that run pelmar.exe under Wine on an X server of their own. Each
+# function prints "FAIL: ..." and returns 1 where it cannot go on; the caller exits then, and
+# in its cleanup ends only its own wineserver (wineserver -k with this WINEPREFIX) and X server
+# ($x_pid).
+
+# start_xvfb WORK: an X server on a display it picks itself and tells its number of; sets
+# x_pid and exports DISPLAY.
+start_xvfb() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/x.out" &
+    # shellcheck disable=SC2034 # the caller ends it
+    x_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb gave no display: $(cat "$work/x.out")"; return 1; }
+    DISPLAY=:$(head -n1 "$work/display")
+    export DISPLAY
+}
+
+# new_wine_prefix PREFIX: a 64-bit prefix made for this run, without Mono or Gecko, whose X11
+# driver places its windows itself, as there is no window manager to wait for.
+new_wine_prefix() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES='mscoree,mshtml='
+    wineboot --init >"$1.boot" 2>&1 || { echo "FAIL: wineboot failed: $(tail -5 "$1.boot")"; return 1; }
+    wineserver -w
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+        { echo "FAIL: reg add X11 Driver"; return 1; }
+}
+
+# find_window NAME TENTHS PID: waits up to TENTHS tenths of a second for a window whose name
+# matches NAME while PID runs; prints its id.
+find_window() {
+    local id
+    for _ in $(seq "$2"); do
+        id=$(xdotool search --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$3" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# press_return_until_ended WINDOW PID: a box found as soon as it is mapped may not take keys
+# yet (seen on a loaded machine): Return again until PID ends, a few times at most.
+press_return_until_ended() {
+    for _ in $(seq 5); do
+        xdotool windowfocus --sync "$1" 2>/dev/null
+        xdotool key --clearmodifiers Return 2>/dev/null
+        for _ in $(seq 20); do
+            kill -0 "$2" 2>/dev/null || return 0
+            sleep 0.1
+        done
+    done
+    return 1
+}
