@@ -38,10 +38,8 @@ public:
     QWidget* Control(int id) const;
     // Every control in template order (stacking and Tab order).
     const std::vector<QWidget*>& Controls() const { return m_controls; }
-    // The dialog font and its base units, in pixels.
+    // The dialog font, which the controls are placed and sized by.
     const QFont& DialogFont() const { return m_dialogFont; }
-    int BaseUnitX() const { return m_baseX; }
-    int BaseUnitY() const { return m_baseY; }
 
     // PanelWindow, qt_panel_operations.cpp
     void SetText(int id, const std::string& text) override;
