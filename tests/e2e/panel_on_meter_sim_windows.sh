@@ -47,7 +47,7 @@ fail() {
 cleanup() {
     [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null
     # Only this prefix's server: every other Wine on the machine keeps running.
-    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+    end_wine_prefix
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null
         wait "$sim_pid" 2>/dev/null

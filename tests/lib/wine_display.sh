@@ -1,8 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run pelmar.exe under Wine on an X server of their own. Each
 # function prints "FAIL: ..." and returns 1 where it cannot go on; the caller exits then, and
-# in its cleanup ends only its own wineserver (wineserver -k with this WINEPREFIX) and X server
-# ($x_pid).
+# in its cleanup ends only its own wineserver (end_wine_prefix) and X server ($x_pid).
 
 # start_xvfb WORK: an X server on a display it picks itself and tells its number of; sets
 # x_pid and exports DISPLAY.
@@ -55,4 +54,14 @@ press_return_until_ended() {
         done
     done
     return 1
+}
+
+# end_wine_prefix: ends this prefix's server, and waits until it is gone, before the caller
+# removes the prefix: a server still lingering over a removed folder would be found by the
+# next prefix given the same inode, as Wine keys its servers by the folder's device and inode.
+end_wine_prefix() {
+    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] || return 0
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    return 0
 }

@@ -28,7 +28,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cleanup() {
     [ -n "$box_pid" ] && kill "$box_pid" 2>/dev/null
     # Only this prefix's server: every other Wine on the machine keeps running.
-    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
+    end_wine_prefix
     [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null
     rm -rf "$work"
 }
