@@ -4,4 +4,5 @@
 if unshare -m --propagation private true 2>/dev/null; then
     exec unshare -m --propagation private "$@"
 fi
+echo "note: no private mount namespace here; the stand-in must be bound to a letter explicitly" >&2
 exec "$@"

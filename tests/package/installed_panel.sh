@@ -74,10 +74,5 @@ done
 
 # The panel run: in a private mount namespace where one can be had, so no other run's
 # stand-in is seen and ours is seen by no one else.
-run=(bash "$e2e" "$root/usr/bin/pelmar" "$root/usr/bin/meter-sim")
-if unshare -m true 2>/dev/null; then
-    unshare -m "${run[@]}"
-else
-    echo "note: no private mount namespace here; the stand-in is bound to D: explicitly"
-    "${run[@]}"
-fi
+"$(dirname "${BASH_SOURCE[0]}")/../in_private_mounts.sh" bash "$e2e" "$root/usr/bin/pelmar" \
+    "$root/usr/bin/meter-sim"
