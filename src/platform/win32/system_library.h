@@ -15,8 +15,7 @@ FARPROC SystemFunction(const wchar_t* dll, const char* function);
 template <typename Function>
 Function SystemFunctionAs(const wchar_t* dll, const char* function) {
     // Through the one function type a cast to another is meant to go by.
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void (*)()>(SystemFunction(dll, function)));
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(SystemFunction(dll, function)));
 }
 
 }  // namespace pelmar
