@@ -1,6 +1,7 @@
 // The application: builds the panel on its own stack, runs it modally, and ends with it.
 #pragma once
 
+#include "app/exit_status.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
@@ -18,12 +19,6 @@ public:
     virtual ~ModalHost() = default;
     virtual int DoModal(CPelmarDlg& dialog) = 0;
 };
-
-// How the program ends, so that scripts and service managers can tell: the operator's exit
-// (a stop signal takes the same road), or the panel ended because no meter was found or the
-// link to it failed.
-constexpr int kExitOperator = 0;
-constexpr int kExitNoLink = 3;
 
 class CPelmarApp {
 public:
