@@ -36,6 +36,10 @@ public:
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
     ~CPelmarDlg() override = default;
 
+    // --- the seeding: panel/cpelmar_dlg.cpp. device/'s seeding of the wanted and shown
+    // values, and the panel's own flags, which start again with each meter.
+    void SeedDeviceState();
+
     // --- start-up and connect: app/connect_device.cpp
     int OnInitDialog();
     void ConnectDevice();
@@ -96,6 +100,12 @@ public:
     bool OnNotify(Notification code, int id);
 
     // --- members
+    // The refresh tick's counter, 0..2 (app/refresh_timer.cpp).
+    int m_nTick = 0;
+    // The operator is editing the clock row, or the threshold: the readout leaves it alone
+    // (panel/field_editing.cpp).
+    int m_bEditingClock = 0;
+    int m_bEditingThreshold = 0;
     FontSpec m_fontSmall;
     FontSpec m_fontLarge;
     const IconImage* m_hIcon;
