@@ -1,4 +1,5 @@
-// The panel's menu items and their handlers but the About box's (about_box.cpp).
+// The panel's menu items and the chart item's handler (the About box's: about_box.cpp; the
+// record's: recorder.cpp).
 #include "panel/panel_menu.h"
 
 #include "panel/cpelmar_dlg.h"
@@ -7,23 +8,16 @@
 namespace pelmar {
 
 std::vector<MenuItem> CPelmarDlg::PanelMenu() const {
-    // No record can be kept yet: its item shows, unchecked and disabled.
+    // Without the platform's files no record can be kept: the item shows, disabled.
     return {
         {IDM_CHART, text::kMenuChart, false, false, true},
-        {IDM_RECORD, text::kMenuRecord, true, !RecordTarget().empty(), false},
+        {IDM_RECORD, text::kMenuRecord, true, IsRecording(), CanRecord()},
         {IDM_ABOUTBOX, text::kMenuAbout, false, false, true},
     };
-}
-
-std::string CPelmarDlg::RecordTarget() const {
-    return {};
 }
 
 void CPelmarDlg::OnChartItem() {
     if (m_sideWindows != nullptr) m_sideWindows->OpenChart();
 }
-
-// The item is disabled while no record can be kept; a late notification does nothing.
-void CPelmarDlg::OnRecordItem() {}
 
 }  // namespace pelmar

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel/panel_menu.h"
+#include "panel/record_file.h"
 #include "panel/texts.h"
 #include "support/panel_rig.h"
 
@@ -22,6 +23,23 @@ struct SideWindowsSeen : SideWindows {
     std::vector<std::pair<std::string, std::string>> abouts;
 };
 
+// Files that take every line and keep none.
+class AnyFile : public RecordFiles {
+public:
+    OpenedRecordFile Open(const std::string&, const std::string&) override {
+        OpenedRecordFile opened;
+        opened.endsWithNewline = true;
+        opened.file = std::make_unique<Sink>();
+        return opened;
+    }
+    std::string Choose(const std::string&) override { return {}; }
+
+private:
+    struct Sink : RecordFile {
+        bool Append(const std::string&, std::string&) override { return true; }
+    };
+};
+
 TEST(PanelMenu, ThreeItemsTheRecordOneACheckItem) {
     PanelRig rig;
     const std::vector<MenuItem> items = rig.dlg.PanelMenu();
@@ -34,7 +52,7 @@ TEST(PanelMenu, ThreeItemsTheRecordOneACheckItem) {
     EXPECT_EQ(items[1].text, "Записывать в файл…");
     EXPECT_TRUE(items[1].checkable);
     EXPECT_FALSE(items[1].checked);
-    EXPECT_FALSE(items[1].enabled) << "no record can be kept yet";
+    EXPECT_FALSE(items[1].enabled) << "no platform files, no record";
     EXPECT_EQ(items[2].id, IDM_ABOUTBOX);
     EXPECT_EQ(items[2].text, "О программе…");
     EXPECT_TRUE(items[2].enabled);
@@ -87,7 +105,7 @@ TEST(PanelMenu, AboutBoxWithoutAMeterSaysNoneIsConnected) {
     EXPECT_NE(side.abouts[0].second.find("Прибор: не подключён\n"), std::string::npos);
 }
 
-TEST(PanelMenu, RecordItemDoesNothingWhileNoRecordCanBeKept) {
+TEST(PanelMenu, RecordItemDoesNothingWithoutThePlatformsFiles) {
     MenuRig rig;
     const std::size_t commands = rig.drives.CommandsWritten(PanelRig::kLetter).size();
     EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_RECORD));
@@ -95,7 +113,27 @@ TEST(PanelMenu, RecordItemDoesNothingWhileNoRecordCanBeKept) {
     EXPECT_EQ(rig.side.charts, 0);
     EXPECT_TRUE(rig.side.abouts.empty());
     EXPECT_EQ(rig.drives.CommandsWritten(PanelRig::kLetter).size(), commands);
-    EXPECT_TRUE(rig.dlg.RecordTarget().empty());
+    EXPECT_FALSE(rig.dlg.IsRecording());
+}
+
+// The record item shows the record's state, and the About box says where it goes.
+TEST(PanelMenu, RecordItemAndAboutBoxFollowTheRecord) {
+    MenuRig rig;
+    AnyFile files;
+    rig.dlg.SetRecordFiles(files);
+    EXPECT_TRUE(rig.dlg.PanelMenu()[1].enabled);
+    EXPECT_FALSE(rig.dlg.PanelMenu()[1].checked);
+    ASSERT_TRUE(rig.dlg.StartRecord("/home/op/pelmar-1.csv"));
+    EXPECT_TRUE(rig.dlg.PanelMenu()[1].checked);
+    rig.dlg.OnAboutItem();
+    ASSERT_EQ(rig.side.abouts.size(), 1u);
+    EXPECT_NE(rig.side.abouts[0].second.find("Запись в файл: /home/op/pelmar-1.csv"),
+              std::string::npos)
+        << rig.side.abouts[0].second;
+    // The check item unchecked stops the record.
+    EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_RECORD));
+    EXPECT_FALSE(rig.dlg.IsRecording());
+    EXPECT_FALSE(rig.dlg.PanelMenu()[1].checked);
 }
 
 TEST(PanelMenu, WithoutSideWindowsTheItemsDoNothing) {

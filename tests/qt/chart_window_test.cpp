@@ -139,7 +139,7 @@ void ChartWindowTest::menuOpensByButtonShiftF10AndMenuKey() {
         const MenuSeen seen = InMenu(open);
         QVERIFY2(seen.texts == items, what);
         QCOMPARE(seen.checkable, (std::vector<bool>{false, true, false}));
-        // No record can be kept yet: its item is there, disabled.
+        // The rig gives the panel no files to record into: the item is there, disabled.
         QCOMPARE(seen.enabled, (std::vector<bool>{true, false, true}));
     }
     QVERIFY(rig.window.Chart() == nullptr);
