@@ -19,8 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // --help and --version answer in a message box before any window of the panel exists.
     std::vector<std::string> args;
     for (int i = 1; i < __argc; ++i) args.push_back(pelmar::Utf8(__wargv[i]));
-    const pelmar::CommandLineAnswer answer =
-        pelmar::AnswerCommandLine(args, {pelmar::kOnWindows, "pelmar.exe", PELMAR_VERSION});
+    const pelmar::CommandLineAnswer answer = pelmar::AnswerCommandLine(
+        args, {pelmar::kOnWindows, "pelmar.exe", PELMAR_VERSION, pelmar::HelpLayout::kTabs});
     if (!answer.runPanel) {
         MessageBoxW(nullptr, pelmar::Utf16(answer.text).c_str(), pelmar::ProgramName().c_str(),
                     MB_OK | (answer.refused ? MB_ICONERROR : MB_ICONINFORMATION));
