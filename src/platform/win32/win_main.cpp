@@ -8,7 +8,7 @@
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_drive_services.h"
-#include "platform/win32/win32_link_log.h"
+#include "platform/win32/win32_log_sink.h"
 #include "platform/win32/win32_panel_window.h"
 #include "platform/win32/win32_record_files.h"
 #include "platform/win32/win32_sound_player.h"
@@ -38,7 +38,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::Win32SoundPlayer sound(instance);
     pelmar::Win32PanelWindow window(instance);
     // QT_LOGGING_RULES="pelmar.*=true" says where the panel looked for the meter.
-    pelmar::Win32LinkLog diagnostics;
+    pelmar::Win32LogSink toDebugger;
+    pelmar::RulesLinkLog diagnostics(pelmar::Win32LoggingRules(), toDebugger);
     pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
     panel.SetLinkLog(diagnostics);
     pelmar::Win32RecordFiles records([&window] { return window.Handle(); });
