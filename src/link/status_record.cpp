@@ -7,7 +7,6 @@
 #include <string>
 
 #include "device/number_text.h"
-#include "link/drive_channel.h"
 
 namespace pelmar {
 
