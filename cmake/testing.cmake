@@ -2,9 +2,13 @@
 include(GoogleTest)
 
 # Every test needs the fixture "home" (tests/home): the home folder is noted before the first
-# test and compared after the last. add_test gives it to each test it makes, once the folder's
-# CMakeLists.txt has set its own properties (a later FIXTURES_REQUIRED would replace it). The
-# arguments reach the built-in command exactly as given, empty ones and semicolons included.
+# test and compared after the last. Every test also gets a temporary folder of this build's
+# (PELMAR_TEST_TMPDIR as TMPDIR), so that what a test's Wine prefix left under HOME names this
+# run, and another checkout's run on the same machine is told apart. add_test gives both to
+# each test it makes, once the folder's CMakeLists.txt has set its own properties (a later
+# FIXTURES_REQUIRED or ENVIRONMENT would replace them). The arguments reach the built-in
+# command exactly as given, empty ones and semicolons included.
+set(PELMAR_TEST_TMPDIR ${CMAKE_BINARY_DIR}/Testing/tmp)
 function(add_test)
   set(call "_add_test(")
   math(EXPR last "${ARGC} - 1")
@@ -21,6 +25,8 @@ function(add_test)
     cmake_language(EVAL CODE
       "cmake_language(DEFER CALL set_property TEST [==[${name}]==] APPEND PROPERTY FIXTURES_REQUIRED home)")
   endif()
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER CALL set_property TEST [==[${name}]==] APPEND PROPERTY ENVIRONMENT [==[TMPDIR=${PELMAR_TEST_TMPDIR}]==])")
 endfunction()
 
 # pelmar_discover_tests(target [gtest_discover_tests arguments...])
@@ -34,9 +40,10 @@ function(pelmar_discover_tests target)
     gtest_discover_tests(${target} ${arg_UNPARSED_ARGUMENTS}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 300
-      PROPERTIES ${arg_PROPERTIES} FIXTURES_REQUIRED wine)
+      PROPERTIES ${arg_PROPERTIES} FIXTURES_REQUIRED wine ENVIRONMENT TMPDIR=${PELMAR_TEST_TMPDIR})
   else()
     # A second PROPERTIES adds to the first; a caller's FIXTURES_REQUIRED would replace it.
-    gtest_discover_tests(${target} PROPERTIES FIXTURES_REQUIRED home ${ARGN})
+    gtest_discover_tests(${target}
+      PROPERTIES FIXTURES_REQUIRED home ENVIRONMENT TMPDIR=${PELMAR_TEST_TMPDIR} ${ARGN})
   endif()
 endfunction()
