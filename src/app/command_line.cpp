@@ -7,7 +7,8 @@ namespace {
 
 const char* const kDescription =
     "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged in\n"
-    "as a removable disk, by itself, polls it once a second and stores nothing on the PC.\n";
+    "as a removable disk, by itself and polls it once a second. It stores nothing on the\n"
+    "PC unless asked to record the readings.\n";
 
 // The environment the panel reads, as the help tells it: each entry is a variable's line(s)
 // and what it does, on the platforms it names.
@@ -50,6 +51,8 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         // The help as Windows programs are used to asking for it.
         {"help", 0, nullptr, nullptr, kOnWindows, &PanelOptions::help, nullptr, "/?"},
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
+        {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
+         kOnEvery, nullptr, &PanelOptions::record},
     };
     return rows;
 }

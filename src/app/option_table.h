@@ -100,13 +100,11 @@ ParsedLine<Fields> ParseOptions(const std::vector<std::string>& args,
             line.fields.*(row->flag) = true;
             continue;
         }
-        if (!hasInlineValue) {
-            if (i + 1 == args.size()) {
-                line.problem =
-                    "the option '" + spelled + "' needs a value, " + row->valueName + ".";
-                return line;
-            }
-            inlineValue = args[++i];
+        if (!hasInlineValue && i + 1 < args.size()) inlineValue = args[++i];
+        // An empty file name or address names nothing: it is a line to correct, not a default.
+        if (inlineValue.empty()) {
+            line.problem = "the option '" + spelled + "' needs a value, " + row->valueName + ".";
+            return line;
         }
         line.fields.*(row->value) = inlineValue;
     }

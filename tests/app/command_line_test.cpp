@@ -28,6 +28,11 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class PanelCommandLine : public testing::TestWithParam<Case> {};
 
+TEST(PanelCommandLineRecord, TheFileNamedGoesToTheOptions) {
+    EXPECT_EQ(AnswerCommandLine({"--record", "a b.csv"}, kLinux).options.record, "a b.csv");
+    EXPECT_EQ(AnswerCommandLine({}, kWindows).options.record, "");
+}
+
 TEST_P(PanelCommandLine, AnswersOrRefuses) {
     const Case& c = GetParam();
     const CommandLineAnswer answer = AnswerCommandLine(c.args, *c.front);
@@ -57,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WindowsHelpSlash", &kWindows, {"/?"}, false, kExitOperator, "--help"},
         Case{"LinuxSlashIsAnArgument", &kLinux, {"/?"}, false, kExitUsage, "given '/?'"},
         Case{"LinuxVersion", &kLinux, {"--version"}, false, kExitOperator, "pelmar 9.8.7"},
+        Case{"LinuxRecord", &kLinux, {"--record", "r.csv"}, true, kExitOperator, ""},
+        Case{"WindowsRecord", &kWindows, {"--record=C:\\r.csv"}, true, kExitOperator, ""},
+        Case{"HelpNamesTheRecord", &kWindows, {"/?"}, false, kExitOperator, "--record FILE"},
+        Case{"RecordWithoutItsFile", &kLinux, {"--record"}, false, kExitUsage, "needs a value"},
         Case{"WindowsVersionShort", &kWindows, {"-v"}, false, kExitOperator, "pelmar 9.8.7"},
         Case{"HelpAndMore", &kWindows, {"--help", "x"}, false, kExitUsage, "given 'x'"},
         Case{"TwoArguments", &kLinux, {"a", "b"}, false, kExitUsage, "given 'a' 'b'."},
