@@ -89,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
     EXPECT_EQ(HelpText(kLinux),
               "Usage: pelmar [options]\n"
-              "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged "
-              "in\n"
-              "as a removable disk, by itself, polls it once a second and stores nothing on the "
-              "PC.\n"
+              "The control panel for a portable dosimeter-radiometer. It finds the meter, "
+              "plugged in\n"
+              "as a removable disk, by itself and polls it once a second. It stores nothing on "
+              "the\n"
+              "PC unless asked to record the readings.\n"
               "\n"
               "Environment:\n"
               "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
@@ -101,8 +102,10 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
               "                          drive was passed over and why a transfer failed\n"
               "\n"
               "Options:\n"
-              "  -h, --help     Show this text and exit.\n"
-              "  -v, --version  Show the version and exit.");
+              "  -h, --help         Show this text and exit.\n"
+              "  -v, --version      Show the version and exit.\n"
+              "      --record FILE  Append each reading to the CSV file FILE from the connect "
+              "on.");
 }
 
 // Windows names its own rules variable and has real drive letters; the options are the same.
