@@ -71,6 +71,7 @@ public:
 protected:
     // qt_event_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

@@ -48,6 +48,9 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
     ShowWindow(m_hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hwnd);
     if (focusFirst != 0) FocusFirstTabStop();
+    // The dialog manager may have hidden the focus rectangles while the dialog was made,
+    // before the dialog procedure knew the window; the focused control shows it from the start.
+    SendMessageW(m_hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     return true;
 }
 
