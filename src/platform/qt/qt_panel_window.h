@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -98,6 +99,7 @@ private:
     std::map<QObject*, int> m_idOf;
     std::map<int, QWidget*> m_byId;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
+    const std::uint32_t* m_iconShown = nullptr;  // the pixels of the icon last set
     bool m_running = false;  // inside exec()
     bool m_ended = false;
     int m_result = 0;
