@@ -100,7 +100,7 @@ private:
     std::map<int, QWidget*> m_byId;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
     const std::uint32_t* m_iconShown = nullptr;  // the pixels of the icon last set
-    bool m_running = false;  // inside exec()
+    bool m_running = false;                      // inside exec()
     bool m_ended = false;
     int m_result = 0;
 };
