@@ -1,5 +1,7 @@
-// Construction of the panel and the channel's failure path.
+// Construction of the panel, its seeding and the channel's failure path.
 #include "panel/cpelmar_dlg.h"
+
+#include <algorithm>
 
 #include "panel/control_ids.h"
 #include "panel/texts.h"
@@ -16,6 +18,14 @@ CPelmarDlg::CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& 
       m_sound(sound),
       m_clock(clock) {}
 
+// A meter taken at connect starts a fresh tick count, and no field is being edited yet.
+void CPelmarDlg::SeedDeviceState() {
+    DeviceState::SeedDeviceState();
+    m_nTick = 0;
+    m_bEditingClock = 0;
+    m_bEditingThreshold = 0;
+}
+
 // After a failed read there is nothing to show, so the ticks stop; after a failed command
 // they go on while the message is up, and skip their polls as the link is down.
 // The meter keeps its PC link on until it reads "l0": a passing error must not leave it held
@@ -27,6 +37,17 @@ void CPelmarDlg::OnLinkFailure(FailedTransfer transfer) {
     TryClosingCommands();
     ReleaseIoBlock();
     m_window.EndDialog(kResultCancel);
+}
+
+void CPelmarDlg::AddSampleSink(history::SampleSink& sink) {
+    if (std::find(m_sampleSinks.begin(), m_sampleSinks.end(), &sink) == m_sampleSinks.end()) {
+        m_sampleSinks.push_back(&sink);
+    }
+}
+
+void CPelmarDlg::RemoveSampleSink(history::SampleSink& sink) {
+    m_sampleSinks.erase(std::remove(m_sampleSinks.begin(), m_sampleSinks.end(), &sink),
+                        m_sampleSinks.end());
 }
 
 }  // namespace pelmar

@@ -5,8 +5,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "device/device_state.h"
+#include "history/sample.h"
+#include "history/sample_history.h"
+#include "history/wall_clock.h"
 #include "link/drive_channel.h"
 #include "panel/local_clock.h"
 #include "panel/message_map.h"
@@ -32,6 +36,10 @@ public:
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
     ~CPelmarDlg() override = default;
 
+    // --- the seeding: panel/cpelmar_dlg.cpp. device/'s seeding of the wanted and shown
+    // values, and the panel's own flags, which start again with each meter.
+    void SeedDeviceState();
+
     // --- start-up and connect: app/connect_device.cpp
     int OnInitDialog();
     void ConnectDevice();
@@ -42,6 +50,17 @@ public:
     // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
+    // After a good poll: the sample into the history, then to every sink, in the order they
+    // were added. A sink may remove itself (or another) from within OnSample.
+    void TakeSample();
+
+    // --- the session's samples: panel/cpelmar_dlg.cpp
+    // The sink must outlive its registration; adding one twice feeds it once.
+    void AddSampleSink(history::SampleSink& sink);
+    void RemoveSampleSink(history::SampleSink& sink);
+    // Where the samples take their time from; the system clock unless a test sets one. The
+    // clock must outlive the dialog.
+    void SetWallClock(history::WallClock& clock) { m_wallClock = &clock; }
 
     // --- readout and settings echo: panel/refresh_panel.cpp
     void RefreshPanel();
@@ -81,6 +100,12 @@ public:
     bool OnNotify(Notification code, int id);
 
     // --- members
+    // The refresh tick's counter, 0..2 (app/refresh_timer.cpp).
+    int m_nTick = 0;
+    // The operator is editing the clock row, or the threshold: the readout leaves it alone
+    // (panel/field_editing.cpp).
+    int m_bEditingClock = 0;
+    int m_bEditingThreshold = 0;
     FontSpec m_fontSmall;
     FontSpec m_fontLarge;
     const IconImage* m_hIcon;
@@ -92,6 +117,8 @@ public:
     int m_bAlarmShown = 0;
     // The failure message has been shown: the panel is ending, and says so only once.
     bool m_bLinkLostShown = false;
+    // Every good poll of the session, a day of them at most.
+    history::SampleHistory m_history;
 
 protected:
     PanelWindow& m_window;
@@ -99,6 +126,9 @@ protected:
     LocalClock& m_clock;
 
 private:
+    history::WallClock* m_wallClock = &history::SystemWallClock();
+    std::vector<history::SampleSink*> m_sampleSinks;
+
     // The channel's failure path (panel/cpelmar_dlg.cpp).
     void OnLinkFailure(FailedTransfer transfer) override;
     // The exit action's closing commands, each tried once and reported nowhere, after a
