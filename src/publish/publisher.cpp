@@ -43,7 +43,8 @@ void Publisher::StartLocked() {
     m_stateTopic = StationTopic(m_options.prefix, m_identity.serial, "state");
     m_availabilityTopic = StationTopic(m_options.prefix, m_identity.serial, "availability");
     m_diagnosticsTopic = StationTopic(m_options.prefix, m_identity.serial, "diagnostics");
-    m_transport.Start(Message{m_availabilityTopic, kOffline, true});
+    m_transport.Start("pelmar-" + std::to_string(m_identity.serial),
+                      Message{m_availabilityTopic, kOffline, true});
 }
 
 void Publisher::OnConnected() {

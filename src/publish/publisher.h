@@ -24,8 +24,9 @@ namespace pelmar::publish {
 class MqttTransport {
 public:
     virtual ~MqttTransport() = default;
-    // Starts the network thread: connect with `will` as the last will, reconnect with back-off.
-    virtual void Start(const Message& will) = 0;
+    // Starts the network thread: connect as `clientId` (the broker keeps the session under
+    // it) with `will` as the last will, and reconnect with back-off.
+    virtual void Start(const std::string& clientId, const Message& will) = 0;
     // Hands a message to the network thread at QoS 1, without waiting on the network. False
     // when the library takes nothing now (no connection); `id` names it in OnDelivered.
     virtual bool Publish(const Message& message, int& id) = 0;

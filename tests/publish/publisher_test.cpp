@@ -17,8 +17,9 @@ using std::chrono::milliseconds;
 
 class ScriptedTransport : public MqttTransport {
 public:
-    void Start(const Message& lastWill) override {
+    void Start(const std::string& id, const Message& lastWill) override {
         ++starts;
+        clientId = id;
         will = lastWill;
     }
     bool Publish(const Message& message, int& id) override {
@@ -29,6 +30,7 @@ public:
         return true;
     }
     int starts = 0;
+    std::string clientId;
     Message will;
     bool accepting = true;
     int lastId = 0;
@@ -104,6 +106,7 @@ TEST_F(PublisherFixture, FirstSampleReadsTheIdentityOnceAndStartsWithOfflineAsTh
     publisher.OnSample(SampleOf(1, 0.2));
     EXPECT_EQ(identityReads, 1);
     EXPECT_EQ(transport.starts, 1);
+    EXPECT_EQ(transport.clientId, "pelmar-77") << "one session per station at the broker";
     EXPECT_EQ(transport.will.topic, "site/77/availability");
     EXPECT_EQ(transport.will.payload, "offline");
     EXPECT_TRUE(transport.will.retain);

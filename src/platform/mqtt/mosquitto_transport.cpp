@@ -1,0 +1,218 @@
+// libmosquitto's own loop thread ends for good after a TLS or a name-resolution failure, and a
+// station must keep trying: so the thread here is ours, and every failure backs off and retries.
+#include "platform/mqtt/mosquitto_transport.h"
+
+#include <mosquitto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace pelmar {
+
+namespace {
+
+// The library is initialised once per process, however many stations it holds.
+struct LibraryInit {
+    LibraryInit() { mosquitto_lib_init(); }
+    ~LibraryInit() { mosquitto_lib_cleanup(); }
+};
+
+void EnsureLibrary() { static const LibraryInit init; }
+
+constexpr std::chrono::seconds kStopLimit(1);
+
+MosquittoTransport& Self(void* user) { return *static_cast<MosquittoTransport*>(user); }
+
+}  // namespace
+
+MosquittoTransport::MosquittoTransport(MqttConnection connection)
+    : m_connection(std::move(connection)) {
+    EnsureLibrary();
+}
+
+MosquittoTransport::~MosquittoTransport() {
+    Stop();
+    if (m_mosq != nullptr) mosquitto_destroy(m_mosq);
+}
+
+void MosquittoTransport::Start(const std::string& clientId, const publish::Message& will) {
+    // No clean session: the broker keeps what a subscriber with a session of its own has not
+    // yet taken, and the station's messages in flight, across a reconnect.
+    m_mosq = mosquitto_new(clientId.c_str(), false, this);
+    if (m_mosq == nullptr) {
+        if (m_publisher != nullptr) m_publisher->OnProblem("the MQTT client could not be made");
+        return;
+    }
+    mosquitto_threaded_set(m_mosq, true);
+    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    const publish::BrokerUrl& url = m_connection.url;
+    if (!url.user.empty() || m_connection.password) {
+        mosquitto_username_pw_set(m_mosq, url.user.empty() ? nullptr : url.user.c_str(),
+                                  m_connection.password ? m_connection.password->c_str() : nullptr);
+    }
+    if (url.tls) {
+        if (m_connection.caFile.empty()) {
+            mosquitto_int_option(m_mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+        } else {
+            mosquitto_tls_set(m_mosq, m_connection.caFile.c_str(), nullptr, nullptr, nullptr,
+                              nullptr);
+        }
+    }
+    mosquitto_will_set(m_mosq, will.topic.c_str(), static_cast<int>(will.payload.size()),
+                       will.payload.data(), 1, will.retain);
+    mosquitto_connect_callback_set(m_mosq, [](mosquitto*, void* user, int code) {
+        Self(user).OnConnack(code);
+    });
+    mosquitto_disconnect_callback_set(m_mosq, [](mosquitto*, void* user, int code) {
+        Self(user).OnDisconnect(code);
+    });
+    mosquitto_publish_callback_set(m_mosq, [](mosquitto*, void* user, int id) {
+        Self(user).OnDelivered(id);
+    });
+    mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* user, int level, const char* text) {
+        if (level == MOSQ_LOG_ERR) Self(user).OnLibraryError(text);
+    });
+    m_thread = std::thread([this] { Run(); });
+}
+
+bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
+    if (m_mosq == nullptr) return false;
+    const int rc =
+        mosquitto_publish(m_mosq, &id, message.topic.c_str(),
+                          static_cast<int>(message.payload.size()), message.payload.data(), 1,
+                          message.retain);
+    return rc == MOSQ_ERR_SUCCESS;
+}
+
+bool MosquittoTransport::Stopping() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopping;
+}
+
+void MosquittoTransport::Run() {
+    struct Finished {
+        MosquittoTransport& self;
+        ~Finished() {
+            const std::lock_guard<std::mutex> lock(self.m_mutex);
+            self.m_finished = true;
+            self.m_wake.notify_all();
+        }
+    } finished{*this};
+    const publish::BrokerUrl& url = m_connection.url;
+    const std::string where = publish::BrokerUrlText(url);
+    int backOff = m_connection.backOffFirstSeconds;
+    bool first = true;
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) return;
+            m_lastError.clear();
+            m_sessionUp = false;
+        }
+        // Blocking here is the network thread's own business: name, TCP and TLS handshake.
+        const int rc = first ? mosquitto_connect(m_mosq, url.host.c_str(), url.port,
+                                                 m_connection.keepAliveSeconds)
+                             : mosquitto_reconnect(m_mosq);
+        if (rc == MOSQ_ERR_SUCCESS) {
+            first = false;
+            bool disconnecting = false;
+            while (mosquitto_loop(m_mosq, 1000, 1) == MOSQ_ERR_SUCCESS) {
+                // A stop that came during the connect found no connection to end.
+                if (!disconnecting && Stopping()) {
+                    disconnecting = true;
+                    mosquitto_disconnect(m_mosq);
+                }
+            }
+        } else if (m_publisher != nullptr) {
+            m_publisher->OnProblem("cannot reach " + where + ": " + Describe(rc));
+        }
+        bool hadSession = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) return;
+            hadSession = m_sessionUp;
+        }
+        // After a session that worked, the first try comes soon; refusals back off further.
+        backOff = hadSession ? m_connection.backOffFirstSeconds : backOff;
+        if (!WaitBackOff(backOff)) return;
+        backOff = std::min(backOff * 2, m_connection.backOffMaxSeconds);
+    }
+}
+
+std::string MosquittoTransport::Describe(int code) {
+    std::string text = code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_lastError.empty()) text += " (" + m_lastError + ")";
+    return text;
+}
+
+bool MosquittoTransport::WaitBackOff(int seconds) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stopping; });
+    return !m_stopping;
+}
+
+void MosquittoTransport::OnConnack(int code) {
+    if (code == 0) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_sessionUp = true;
+        }
+        if (m_publisher != nullptr) m_publisher->OnConnected();
+        return;
+    }
+    if (m_publisher != nullptr) {
+        m_publisher->OnProblem(publish::BrokerUrlText(m_connection.url) +
+                               " refused the connection: " + mosquitto_connack_string(code));
+    }
+}
+
+void MosquittoTransport::OnDisconnect(int code) {
+    bool wasUp = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        wasUp = m_sessionUp;
+    }
+    if (m_publisher == nullptr) return;
+    m_publisher->OnConnectionLost();
+    if (wasUp && code != MOSQ_ERR_SUCCESS) {
+        m_publisher->OnProblem("lost the connection to " +
+                               publish::BrokerUrlText(m_connection.url) + ": " + Describe(code));
+    } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED) {
+        m_publisher->OnProblem("cannot reach " + publish::BrokerUrlText(m_connection.url) +
+                               ": " + Describe(code));
+    }
+}
+
+void MosquittoTransport::OnDelivered(int id) {
+    if (m_publisher != nullptr) m_publisher->OnDelivered(id);
+}
+
+void MosquittoTransport::OnLibraryError(const char* text) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastError = text;
+}
+
+void MosquittoTransport::Stop() {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return;
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_mosq != nullptr) mosquitto_disconnect(m_mosq);
+    if (!m_thread.joinable()) return;
+    // A connect to an address that never answers can block for minutes; the program is
+    // ending, so the thread is left to the end of the process, with the client it uses.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_wake.wait_for(lock, kStopLimit, [this] { return m_finished; })) {
+        lock.unlock();
+        m_thread.join();
+    } else {
+        m_thread.detach();
+        m_mosq = nullptr;
+    }
+}
+
+}  // namespace pelmar
