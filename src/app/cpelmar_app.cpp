@@ -18,9 +18,13 @@ int CPelmarApp::InitInstance() {
     // name a key that nothing reads or writes; the panel stores nothing under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
     dialog.SetLinkLog(*m_log);
+    for (history::SampleSink* sink : m_sinks) dialog.AddSampleSink(*sink);
+    m_dialog = &dialog;
+    const int result = m_host.DoModal(dialog);
+    m_dialog = nullptr;
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
-    return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;
+    return result == kResultOk ? kExitOperator : kExitNoLink;
 }
 
 }  // namespace pelmar

@@ -1,6 +1,9 @@
 // The application: builds the panel on its own stack, runs it modally, and ends with it.
 #pragma once
 
+#include <vector>
+
+#include "history/sample.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
@@ -34,6 +37,11 @@ public:
     int InitInstance();
     // Where the panel's channel tells its scan and its failed transfers; silent until set.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
+    // Fed every good poll of the panel's run, after the history (the publisher, the record).
+    void AddSampleSink(history::SampleSink& sink) { m_sinks.push_back(&sink); }
+    // The meter's state while the panel runs, for a sink that needs the identity; nullptr
+    // before and after.
+    const DeviceState* Meter() const { return m_dialog; }
 
 private:
     PanelWindow& m_window;
@@ -42,6 +50,8 @@ private:
     SoundPlayer& m_sound;
     DriveChannel::BlockAllocator m_allocateBlock;
     LinkLog* m_log = &SilentLinkLog();
+    std::vector<history::SampleSink*> m_sinks;
+    const CPelmarDlg* m_dialog = nullptr;
 };
 
 }  // namespace pelmar

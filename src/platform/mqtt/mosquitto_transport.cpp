@@ -18,11 +18,15 @@ struct LibraryInit {
     ~LibraryInit() { mosquitto_lib_cleanup(); }
 };
 
-void EnsureLibrary() { static const LibraryInit init; }
+void EnsureLibrary() {
+    static const LibraryInit init;
+}
 
 constexpr std::chrono::seconds kStopLimit(1);
 
-MosquittoTransport& Self(void* user) { return *static_cast<MosquittoTransport*>(user); }
+MosquittoTransport& Self(void* user) {
+    return *static_cast<MosquittoTransport*>(user);
+}
 
 }  // namespace
 
@@ -61,15 +65,12 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
     }
     mosquitto_will_set(m_mosq, will.topic.c_str(), static_cast<int>(will.payload.size()),
                        will.payload.data(), 1, will.retain);
-    mosquitto_connect_callback_set(m_mosq, [](mosquitto*, void* user, int code) {
-        Self(user).OnConnack(code);
-    });
-    mosquitto_disconnect_callback_set(m_mosq, [](mosquitto*, void* user, int code) {
-        Self(user).OnDisconnect(code);
-    });
-    mosquitto_publish_callback_set(m_mosq, [](mosquitto*, void* user, int id) {
-        Self(user).OnDelivered(id);
-    });
+    mosquitto_connect_callback_set(
+        m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnConnack(code); });
+    mosquitto_disconnect_callback_set(
+        m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnDisconnect(code); });
+    mosquitto_publish_callback_set(
+        m_mosq, [](mosquitto*, void* user, int id) { Self(user).OnDelivered(id); });
     mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* user, int level, const char* text) {
         if (level == MOSQ_LOG_ERR) Self(user).OnLibraryError(text);
     });
@@ -78,10 +79,9 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
 
 bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
     if (m_mosq == nullptr) return false;
-    const int rc =
-        mosquitto_publish(m_mosq, &id, message.topic.c_str(),
-                          static_cast<int>(message.payload.size()), message.payload.data(), 1,
-                          message.retain);
+    const int rc = mosquitto_publish(m_mosq, &id, message.topic.c_str(),
+                                     static_cast<int>(message.payload.size()),
+                                     message.payload.data(), 1, message.retain);
     return rc == MOSQ_ERR_SUCCESS;
 }
 
@@ -180,8 +180,8 @@ void MosquittoTransport::OnDisconnect(int code) {
         m_publisher->OnProblem("lost the connection to " +
                                publish::BrokerUrlText(m_connection.url) + ": " + Describe(code));
     } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED) {
-        m_publisher->OnProblem("cannot reach " + publish::BrokerUrlText(m_connection.url) +
-                               ": " + Describe(code));
+        m_publisher->OnProblem("cannot reach " + publish::BrokerUrlText(m_connection.url) + ": " +
+                               Describe(code));
     }
 }
 

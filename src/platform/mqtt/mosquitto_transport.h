@@ -59,9 +59,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
-    bool m_finished = false;    // the network thread has returned
-    bool m_sessionUp = false;   // CONNACK accepted since the last connect
-    std::string m_lastError;    // the library's last error line, for TLS failures
+    bool m_finished = false;   // the network thread has returned
+    bool m_sessionUp = false;  // CONNACK accepted since the last connect
+    std::string m_lastError;   // the library's last error line, for TLS failures
 };
 
 }  // namespace pelmar
