@@ -23,6 +23,14 @@ void EnsureLibrary() {
 }
 
 constexpr std::chrono::seconds kStopLimit(1);
+constexpr const char* kSystemCaPath = "/etc/ssl/certs";
+
+// The library's texts end with a full stop; ours go on after them.
+std::string Sentence(const char* text) {
+    std::string out = text != nullptr ? text : "";
+    while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+    return out;
+}
 
 MosquittoTransport& Self(void* user) {
     return *static_cast<MosquittoTransport*>(user);
@@ -56,12 +64,11 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
                                   m_connection.password ? m_connection.password->c_str() : nullptr);
     }
     if (url.tls) {
-        if (m_connection.caFile.empty()) {
-            mosquitto_int_option(m_mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-        } else {
-            mosquitto_tls_set(m_mosq, m_connection.caFile.c_str(), nullptr, nullptr, nullptr,
-                              nullptr);
-        }
+        // The system's store as Debian keeps it; MOSQ_OPT_TLS_USE_OS_CERTS would do the same
+        // but is refused by the library on every reconnect after the first.
+        const char* caFile = m_connection.caFile.empty() ? nullptr : m_connection.caFile.c_str();
+        mosquitto_tls_set(m_mosq, caFile, caFile == nullptr ? kSystemCaPath : nullptr, nullptr,
+                          nullptr, nullptr);
     }
     mosquitto_will_set(m_mosq, will.topic.c_str(), static_cast<int>(will.payload.size()),
                        will.payload.data(), 1, will.retain);
@@ -83,6 +90,11 @@ bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
                                      static_cast<int>(message.payload.size()),
                                      message.payload.data(), 1, message.retain);
     return rc == MOSQ_ERR_SUCCESS;
+}
+
+bool MosquittoTransport::SessionUp() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sessionUp;
 }
 
 bool MosquittoTransport::Stopping() {
@@ -114,18 +126,23 @@ void MosquittoTransport::Run() {
         const int rc = first ? mosquitto_connect(m_mosq, url.host.c_str(), url.port,
                                                  m_connection.keepAliveSeconds)
                              : mosquitto_reconnect(m_mosq);
+        int failure = rc;
         if (rc == MOSQ_ERR_SUCCESS) {
             first = false;
             bool disconnecting = false;
-            while (mosquitto_loop(m_mosq, 1000, 1) == MOSQ_ERR_SUCCESS) {
+            while ((failure = mosquitto_loop(m_mosq, 1000, 1)) == MOSQ_ERR_SUCCESS) {
                 // A stop that came during the connect found no connection to end.
                 if (!disconnecting && Stopping()) {
                     disconnecting = true;
                     mosquitto_disconnect(m_mosq);
                 }
             }
-        } else if (m_publisher != nullptr) {
-            m_publisher->OnProblem("cannot reach " + where + ": " + Describe(rc));
+        }
+        // The TLS handshake fails in the connect or in the first turns of the loop, and the
+        // library calls back for neither; a refused CONNACK has been said by OnConnack.
+        if (!SessionUp() && !Stopping() && failure != MOSQ_ERR_SUCCESS &&
+            failure != MOSQ_ERR_CONN_REFUSED && m_publisher != nullptr) {
+            m_publisher->OnProblem("cannot reach " + where + ": " + Describe(failure));
         }
         bool hadSession = false;
         {
@@ -141,7 +158,8 @@ void MosquittoTransport::Run() {
 }
 
 std::string MosquittoTransport::Describe(int code) {
-    std::string text = code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code);
+    std::string text =
+        Sentence(code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code));
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_lastError.empty()) text += " (" + m_lastError + ")";
     return text;
@@ -163,8 +181,9 @@ void MosquittoTransport::OnConnack(int code) {
         return;
     }
     if (m_publisher != nullptr) {
-        m_publisher->OnProblem(publish::BrokerUrlText(m_connection.url) +
-                               " refused the connection: " + mosquitto_connack_string(code));
+        m_publisher->OnProblem(
+            publish::BrokerUrlText(m_connection.url) +
+            " refused the connection: " + Sentence(mosquitto_connack_string(code)));
     }
 }
 

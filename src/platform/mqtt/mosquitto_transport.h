@@ -50,6 +50,7 @@ private:
     void Run();
     bool WaitBackOff(int seconds);  // false when stopping
     bool Stopping();
+    bool SessionUp();
     std::string Describe(int code);
 
     MqttConnection m_connection;
