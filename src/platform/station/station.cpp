@@ -100,7 +100,9 @@ std::unique_ptr<Publishing> Publishing::Make(const StationOptions& options, CPel
 
 Publishing::Publishing(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
 
-Publishing::~Publishing() { m_parts->transport.Stop(); }
+Publishing::~Publishing() {
+    m_parts->transport.Stop();
+}
 
 void Publishing::Finish() {
     m_parts->publisher->Finish(kFlushLimit, kOfflineLimit);

@@ -66,7 +66,9 @@ StopSignalPipe::~StopSignalPipe() {
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-int StopSignalPipe::Fd() const { return g_pipe[0]; }
+int StopSignalPipe::Fd() const {
+    return g_pipe[0];
+}
 
 bool StopSignalPipe::Take() {
     if (g_pipe[0] < 0) return false;
