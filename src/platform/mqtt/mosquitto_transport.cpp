@@ -3,9 +3,13 @@
 #include "platform/mqtt/mosquitto_transport.h"
 
 #include <mosquitto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace pelmar {
@@ -23,6 +27,8 @@ void EnsureLibrary() {
 }
 
 constexpr std::chrono::seconds kStopLimit(1);
+// The longest wait for the network: the keep-alive is looked after between waits.
+constexpr int kLoopMs = 1000;
 constexpr const char* kSystemCaPath = "/etc/ssl/certs";
 
 // The library's texts end with a full stop; ours go on after them.
@@ -39,13 +45,16 @@ MosquittoTransport& Self(void* user) {
 }  // namespace
 
 MosquittoTransport::MosquittoTransport(MqttConnection connection)
-    : m_connection(std::move(connection)) {
+    : m_connection(std::move(connection)), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     EnsureLibrary();
 }
 
 MosquittoTransport::~MosquittoTransport() {
     Stop();
+    // A thread left running at the end of the process keeps its client and descriptor.
+    if (m_abandoned) return;
     if (m_mosq != nullptr) mosquitto_destroy(m_mosq);
+    if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
 void MosquittoTransport::Start(const std::string& clientId, const publish::Message& will) {
@@ -92,6 +101,11 @@ bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
     return rc == MOSQ_ERR_SUCCESS;
 }
 
+void MosquittoTransport::Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = write(m_wakeFd, &one, sizeof one);
+}
+
 bool MosquittoTransport::SessionUp() {
     const std::lock_guard<std::mutex> lock(m_mutex);
     return m_sessionUp;
@@ -129,14 +143,7 @@ void MosquittoTransport::Run() {
         int failure = rc;
         if (rc == MOSQ_ERR_SUCCESS) {
             first = false;
-            bool disconnecting = false;
-            while ((failure = mosquitto_loop(m_mosq, 1000, 1)) == MOSQ_ERR_SUCCESS) {
-                // A stop that came during the connect found no connection to end.
-                if (!disconnecting && Stopping()) {
-                    disconnecting = true;
-                    mosquitto_disconnect(m_mosq);
-                }
-            }
+            failure = Serve();
         }
         // The TLS handshake fails in the connect or in the first turns of the loop, and the
         // library calls back for neither; a refused CONNACK has been said by OnConnack.
@@ -154,6 +161,39 @@ void MosquittoTransport::Run() {
         backOff = hadSession ? m_connection.backOffFirstSeconds : backOff;
         if (!WaitBackOff(backOff)) return;
         backOff = std::min(backOff * 2, m_connection.backOffMaxSeconds);
+    }
+}
+
+// The library's own loop waits in select(), which cannot take a descriptor past FD_SETSIZE
+// (a process with hundreds of stations has them); poll() can. A publish from the tick writes
+// to the wake descriptor, so it goes out at once.
+int MosquittoTransport::Serve() {
+    bool disconnecting = false;
+    for (;;) {
+        const int socket = mosquitto_socket(m_mosq);
+        if (socket < 0) return MOSQ_ERR_NO_CONN;
+        pollfd fds[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        if (mosquitto_want_write(m_mosq)) fds[0].events |= POLLOUT;
+        if (poll(fds, 2, kLoopMs) < 0 && errno != EINTR) return MOSQ_ERR_ERRNO;
+        if ((fds[1].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
+        }
+        int rc = MOSQ_ERR_SUCCESS;
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            rc = mosquitto_loop_read(m_mosq, 1);
+        }
+        if (rc == MOSQ_ERR_SUCCESS && mosquitto_socket(m_mosq) >= 0 &&
+            ((fds[0].revents & POLLOUT) != 0 || mosquitto_want_write(m_mosq))) {
+            rc = mosquitto_loop_write(m_mosq, 1);
+        }
+        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_loop_misc(m_mosq);
+        if (rc != MOSQ_ERR_SUCCESS) return rc;
+        // A stop that came during the connect found no connection to end.
+        if (!disconnecting && Stopping()) {
+            disconnecting = true;
+            mosquitto_disconnect(m_mosq);
+        }
     }
 }
 
@@ -221,6 +261,7 @@ void MosquittoTransport::Stop() {
     }
     m_wake.notify_all();
     if (m_mosq != nullptr) mosquitto_disconnect(m_mosq);
+    Wake();
     if (!m_thread.joinable()) return;
     // A connect to an address that never answers can block for minutes; the program is
     // ending, so the thread is left to the end of the process, with the client it uses.
@@ -230,7 +271,7 @@ void MosquittoTransport::Stop() {
         m_thread.join();
     } else {
         m_thread.detach();
-        m_mosq = nullptr;
+        m_abandoned = true;
     }
 }
 

@@ -48,6 +48,8 @@ public:
 
 private:
     void Run();
+    int Serve();  // one connection's life; the library's reason it ended
+    void Wake();
     bool WaitBackOff(int seconds);  // false when stopping
     bool Stopping();
     bool SessionUp();
@@ -56,11 +58,14 @@ private:
     MqttConnection m_connection;
     publish::Publisher* m_publisher = nullptr;
     mosquitto* m_mosq = nullptr;
+    int m_wakeFd;  // an eventfd: the tick's publishes wake the network thread
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
-    bool m_finished = false;   // the network thread has returned
+    bool m_finished = false;
+    bool m_abandoned = false;  // the thread outlived Stop and was left to the process's end   //
+                               // the network thread has returned
     bool m_sessionUp = false;  // CONNACK accepted since the last connect
     std::string m_lastError;   // the library's last error line, for TLS failures
 };
