@@ -67,6 +67,8 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
     }
     mosquitto_threaded_set(m_mosq, true);
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // One small message a second: Nagle's wait for more would only delay each one.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     const publish::BrokerUrl& url = m_connection.url;
     if (!url.user.empty() || m_connection.password) {
         mosquitto_username_pw_set(m_mosq, url.user.empty() ? nullptr : url.user.c_str(),
