@@ -18,6 +18,8 @@ int CPelmarApp::InitInstance() {
     // name a key that nothing reads or writes; the panel stores nothing under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
     dialog.SetLinkLog(*m_log);
+    if (m_recordFiles != nullptr) dialog.SetRecordFiles(*m_recordFiles);
+    dialog.m_strRecordAtConnect = m_recordAtConnect;
     for (history::SampleSink* sink : m_sinks) dialog.AddSampleSink(*sink);
     m_dialog = &dialog;
     const int result = m_host.DoModal(dialog);

@@ -1,8 +1,11 @@
 // The application: builds the panel on its own stack, runs it modally, and ends with it.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "history/sample.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
@@ -22,12 +25,6 @@ public:
     virtual int DoModal(CPelmarDlg& dialog) = 0;
 };
 
-// How the program ends, so that scripts and service managers can tell: the operator's exit
-// (a stop signal takes the same road), or the panel ended because no meter was found or the
-// link to it failed.
-constexpr int kExitOperator = 0;
-constexpr int kExitNoLink = 3;
-
 class CPelmarApp {
 public:
     // `allocateBlock` gives the panel's transfer block (see CPelmarDlg).
@@ -37,6 +34,10 @@ public:
     int InitInstance();
     // Where the panel's channel tells its scan and its failed transfers; silent until set.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
+    // The platform's record files and save dialog (see CPelmarDlg::SetRecordFiles), and the
+    // file the command line names, recorded into from the connect on.
+    void SetRecordFiles(RecordFiles& files) { m_recordFiles = &files; }
+    void SetRecordAtConnect(std::string path) { m_recordAtConnect = std::move(path); }
     // Fed every good poll of the panel's run, after the history (the publisher, the record).
     void AddSampleSink(history::SampleSink& sink) { m_sinks.push_back(&sink); }
     // The meter's state while the panel runs, for a sink that needs the identity; nullptr
@@ -50,6 +51,8 @@ private:
     SoundPlayer& m_sound;
     DriveChannel::BlockAllocator m_allocateBlock;
     LinkLog* m_log = &SilentLinkLog();
+    RecordFiles* m_recordFiles = nullptr;
+    std::string m_recordAtConnect;
     std::vector<history::SampleSink*> m_sinks;
     const CPelmarDlg* m_dialog = nullptr;
 };

@@ -3,18 +3,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/cpelmar_app.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
+#include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
-#include "platform/qt/command_line.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_link_log.h"
 #include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_russian.h"
+#include "platform/qt/record_file_dialog.h"
 #include "platform/qt/stop_signals.h"
 
 namespace {
@@ -30,10 +34,34 @@ void TraceTitleTo(const QString& path, pelmar::QtPanelWindow& window) {
     });
 }
 
+// The record's files on Linux, named in Qt's save dialog; the meter's disk is the folder its
+// drive letter stands for.
+class QtRecordFiles final : public pelmar::LinuxRecordFiles {
+public:
+    QtRecordFiles(QWidget& window, pelmar::LinuxDriveServices& drives)
+        : LinuxRecordFiles([&drives](const std::string& root) {
+              return root.empty() ? std::string() : drives.DriveAt(root[0]).folder;
+          }),
+          m_window(window) {}
+    std::string Choose(const std::string& fileName) override {
+        return pelmar::ChooseRecordFile(&m_window, fileName);
+    }
+
+private:
+    QWidget& m_window;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = pelmar::HandleCommandLine(argc, argv)) return *status;
+    // The help, the version and a refused line are answered before any window exists.
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const pelmar::CommandLineAnswer answer = pelmar::AnswerCommandLine(
+        args, {pelmar::kOnLinux, argc > 0 ? argv[0] : "pelmar", PELMAR_VERSION});
+    if (!answer.runPanel) {
+        std::fprintf(answer.refused ? stderr : stdout, "%s\n", answer.text.c_str());
+        return answer.exitStatus;
+    }
     const std::unique_ptr<QApplication> app = pelmar::OpenDisplay(argc, argv);
     const pelmar::QtRussian russian;
     // Message boxes carry the program's own name, its file name without the extension.
@@ -54,5 +82,7 @@ int main(int argc, char** argv) {
     const pelmar::StopSignals stop([&window] { window.RequestExit(); });
     pelmar::CPelmarApp panel(window, window, drives, sound);
     panel.SetLinkLog(diagnostics);
+    QtRecordFiles records(window, drives);
+    panel.SetRecordFiles(records);
     return panel.InitInstance();
 }
