@@ -6,15 +6,15 @@
 // the subscriber (p50, p99, max), and the CPU the broker and this process used, as a share
 // of one core. The ticks are spread over each second, as stations started at different
 // times are.
-#include <mosquitto.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <mosquitto.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,7 +125,8 @@ struct Station {
           drive(meter),
           dialog(window, drive, sound),
           transport(Connection(port)),
-          publisher(Options(), [this] { return StationIdentityOf(dialog); }, transport, log),
+          publisher(
+              Options(), [this] { return StationIdentityOf(dialog); }, transport, log),
           stamping(static_cast<unsigned>(config.serial), ledger, publisher) {
         window.Attach(dialog);
         transport.SetPublisher(publisher);
@@ -199,7 +200,8 @@ double CpuSeconds(pid_t pid) {
     }
     // Fields from the state on: utime is the 12th after it, stime the 13th.
     if (fields.size() < 13) return 0;
-    const double ticks = std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr);
+    const double ticks =
+        std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
@@ -224,7 +226,8 @@ void OnMessage(mosquitto*, void* user, const mosquitto_message* message) {
         ++ledger.repeated;
         return;
     }
-    slot = std::chrono::duration<double, std::milli>(now - sent[static_cast<std::size_t>(seq - 1)]).count();
+    slot = std::chrono::duration<double, std::milli>(now - sent[static_cast<std::size_t>(seq - 1)])
+               .count();
     ++ledger.received;
 }
 
@@ -255,7 +258,8 @@ int main(int argc, char** argv) {
             << "listener " << port << " 127.0.0.1\nallow_anonymous true\npersistence false\n"
             << "max_queued_messages 100000\nset_tcp_nodelay true\nlog_type error\nlog_dest none\n";
     }
-    const char* broker = std::getenv("MOSQUITTO") != nullptr ? std::getenv("MOSQUITTO") : "/usr/sbin/mosquitto";
+    const char* broker =
+        std::getenv("MOSQUITTO") != nullptr ? std::getenv("MOSQUITTO") : "/usr/sbin/mosquitto";
     const pid_t brokerPid = fork();
     if (brokerPid == 0) {
         // The broker's warnings (run as root, and the like) are not the benchmark's output.
@@ -265,7 +269,8 @@ int main(int argc, char** argv) {
         execl(broker, broker, "-c", conf.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100 && !PortAnswers(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !PortAnswers(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     Ledger ledger;
     mosquitto_lib_init();
@@ -311,7 +316,8 @@ int main(int argc, char** argv) {
         {
             const std::lock_guard<std::mutex> lock(ledger.mutex);
             expected = 0;
-            for (const auto& [serial, sent] : ledger.sent) expected += static_cast<long>(sent.size());
+            for (const auto& [serial, sent] : ledger.sent)
+                expected += static_cast<long>(sent.size());
             if (ledger.received >= expected) break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -335,12 +341,15 @@ int main(int argc, char** argv) {
     }
     std::sort(all.begin(), all.end());
     auto at = [&all](double q) {
-        return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
+        return all.empty() ? 0.0
+                           : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
     };
-    std::printf("stations %d, %d s: ticks %ld, states handed over %ld, received %ld, lost %ld, "
-                "repeated %ld\n",
-                n, seconds, ticks, expected, received, expected - received, repeated);
-    std::printf("latency ms (from each station's second state on): p50 %.2f  p99 %.2f  max %.2f\n", at(0.5), at(0.99), all.empty() ? 0.0 : all.back());
+    std::printf(
+        "stations %d, %d s: ticks %ld, states handed over %ld, received %ld, lost %ld, "
+        "repeated %ld\n",
+        n, seconds, ticks, expected, received, expected - received, repeated);
+    std::printf("latency ms (from each station's second state on): p50 %.2f  p99 %.2f  max %.2f\n",
+                at(0.5), at(0.99), all.empty() ? 0.0 : all.back());
     std::printf("CPU of one core: broker %.1f %%, stations' process %.1f %% (ticks over %.1f s)\n",
                 100.0 * brokerCpu / wall, 100.0 * selfCpu / wall, tickWall);
 

@@ -73,7 +73,59 @@ INSTANTIATE_TEST_SUITE_P(
              "'\xD0\x94\xD0\xB0'"},  // "Да" in UTF-8
         Case{"AfterDashDash", &kLinux, {"--", "--help"}, false, kExitUsage, "given '--help'"},
         Case{"Empty", &kLinux, {""}, false, kExitUsage, "given ''"},
-        Case{"Dash", &kLinux, {"-"}, false, kExitUsage, "given '-'"}),
+        Case{"Dash", &kLinux, {"-"}, false, kExitUsage, "given '-'"},
+        Case{"Station",
+             &kLinux,
+             {"--headless", "--publish", "mqtt://h/site"},
+             true,
+             kExitOperator,
+             ""},
+        Case{"StationTls",
+             &kLinux,
+             {"--publish=mqtts://u@h:8884/a/b", "--ca", "ca.pem", "--password-file", "pw",
+              "--ha-discovery"},
+             true,
+             kExitOperator,
+             ""},
+        Case{"PublishBadUrl",
+             &kLinux,
+             {"--publish", "http://h/p"},
+             false,
+             kExitUsage,
+             "--publish: the broker URL must begin with mqtt:// or mqtts://."},
+        Case{"PublishPasswordInUrl",
+             &kLinux,
+             {"--publish", "mqtt://u:secret@h/p"},
+             false,
+             kExitUsage,
+             "PELMAR_MQTT_PASSWORD"},
+        Case{
+            "PublishWithoutValue", &kLinux, {"--publish"}, false, kExitUsage, "needs a value, URL"},
+        Case{"CaWithoutTls",
+             &kLinux,
+             {"--publish", "mqtt://h/p", "--ca", "c"},
+             false,
+             kExitUsage,
+             "--ca is for mqtts:// only."},
+        Case{"DiscoveryAlone", &kLinux, {"--ha-discovery"}, false, kExitUsage, "go with --publish"},
+        Case{"PasswordFileAlone",
+             &kLinux,
+             {"--password-file", "pw"},
+             false,
+             kExitUsage,
+             "go with --publish"},
+        Case{"WindowsHeadless",
+             &kWindows,
+             {"--headless"},
+             false,
+             kExitUsage,
+             "'--headless' is not offered on Windows."},
+        Case{"WindowsPublish",
+             &kWindows,
+             {"--publish", "mqtt://h/p"},
+             false,
+             kExitUsage,
+             "'--publish' is not offered on Windows."}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The help on Linux, whole: what --help printed before the core wrote it.
@@ -90,19 +142,32 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
               "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
               "                          says on stderr where it looked for the meter, why each\n"
               "                          drive was passed over and why a transfer failed\n"
+              "  PELMAR_MQTT_PASSWORD=PW the password for --publish (or --password-file)\n"
               "\n"
               "Options:\n"
-              "  -h, --help     Show this text and exit.\n"
-              "  -v, --version  Show the version and exit.");
+              "  -h, --help                Show this text and exit.\n"
+              "  -v, --version             Show the version and exit.\n"
+              "      --publish URL         Publish each reading to an MQTT broker at URL.\n"
+              "      --ca FILE             For mqtts://: trust the broker by this CA, not the "
+              "system's.\n"
+              "      --password-file FILE  For --publish: the password is the first line of FILE.\n"
+              "      --ha-discovery        For --publish: announce the station to Home Assistant.\n"
+              "      --headless            Run as a station: no window, no display; a signal stops "
+              "it.");
 }
 
-// Windows names its own rules variable and has real drive letters; the options are the same.
+// Windows names its own rules variable and has real drive letters; it has the help and the
+// version, and no station (no MQTT client is packaged for its cross build).
 TEST(PanelHelp, WindowsTellsItsOwnRules) {
     const std::string help = HelpText(kWindows);
     EXPECT_NE(help.find("PELMAR_LOGGING_RULES=\"pelmar.*=true\""), std::string::npos) << help;
     EXPECT_EQ(help.find("PELMAR_DRIVE_D"), std::string::npos) << help;
     const std::string options = help.substr(help.find("Options:"));
-    EXPECT_EQ(options, HelpText(kLinux).substr(HelpText(kLinux).find("Options:")));
+    EXPECT_EQ(options,
+              "Options:\n"
+              "  -h, --help     Show this text and exit.\n"
+              "  -v, --version  Show the version and exit.");
+    EXPECT_EQ(help.find("MQTT"), std::string::npos) << help;
 }
 
 }  // namespace

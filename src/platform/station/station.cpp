@@ -21,7 +21,6 @@ namespace pelmar {
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr std::chrono::seconds kFlushLimit(2);
 constexpr std::chrono::seconds kOfflineLimit(1);
 // Repeated stop signals within this time are the same request; the exit action and the
@@ -58,16 +57,16 @@ struct Publishing::Parts {
     std::unique_ptr<publish::Publisher> publisher;
 };
 
-std::unique_ptr<Publishing> Publishing::Make(const StationOptions& options, CPelmarApp& app,
+std::unique_ptr<Publishing> Publishing::Make(const PanelOptions& options, CPelmarApp& app,
                                              std::string& problem) {
-    const publish::BrokerUrlResult url = publish::ParseBrokerUrl(options.publishUrl);
+    const publish::BrokerUrlResult url = publish::ParseBrokerUrl(options.publish);
     if (!url.problem.empty()) {
         problem = "--publish: " + url.problem;
         return nullptr;
     }
     MqttConnection connection;
     connection.url = url.url;
-    connection.caFile = options.caFile;
+    connection.caFile = options.ca;
     if (!options.passwordFile.empty()) {
         std::string password;
         if (!ReadPassword(options.passwordFile, password, problem)) return nullptr;
@@ -77,10 +76,6 @@ std::unique_ptr<Publishing> Publishing::Make(const StationOptions& options, CPel
     }
     if (connection.password && url.url.user.empty()) {
         problem = "a password needs a user name in the URL: mqtt://USER@HOST/PREFIX";
-        return nullptr;
-    }
-    if (!options.caFile.empty() && !url.url.tls) {
-        problem = "--ca is for mqtts:// only";
         return nullptr;
     }
 
@@ -109,7 +104,7 @@ void Publishing::Finish() {
     m_parts->transport.Stop();
 }
 
-int RunHeadless(const StationOptions& options) {
+int RunHeadless(const PanelOptions& options) {
     // Signals that come while the connect sequence runs are taken when it is done.
     StopSignalPipe stop(kStopGrace);
     LinuxDriveServices drives;
@@ -117,7 +112,7 @@ int RunHeadless(const StationOptions& options) {
     HeadlessWindow window(&stop);
     CPelmarApp app(window, window, drives, sound);
     std::unique_ptr<Publishing> publishing;
-    if (!options.publishUrl.empty()) {
+    if (!options.publish.empty()) {
         std::string problem;
         publishing = Publishing::Make(options, app, problem);
         if (!publishing) {

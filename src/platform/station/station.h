@@ -4,16 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/cpelmar_app.h"
 
 namespace pelmar {
-
-struct StationOptions {
-    std::string publishUrl;  // empty: nothing is published
-    std::string caFile;
-    std::string passwordFile;
-    bool haDiscovery = false;
-};
 
 // The publisher of one run and its MQTT client. Made before the panel runs, fed by its
 // ticks, finished after it has ended.
@@ -21,7 +15,7 @@ class Publishing {
 public:
     // Checks the options and reads the password (PELMAR_MQTT_PASSWORD, or --password-file,
     // which wins); nullptr and `problem` set when they are refused. Nothing connects yet.
-    static std::unique_ptr<Publishing> Make(const StationOptions& options, CPelmarApp& app,
+    static std::unique_ptr<Publishing> Make(const PanelOptions& options, CPelmarApp& app,
                                             std::string& problem);
     ~Publishing();
 
@@ -37,6 +31,6 @@ private:
 
 // The panel's run without a window: no display needed, the messages one line each on
 // stderr, SIGTERM, SIGINT and SIGHUP the exit action. Returns the program's exit status.
-int RunHeadless(const StationOptions& options);
+int RunHeadless(const PanelOptions& options);
 
 }  // namespace pelmar
