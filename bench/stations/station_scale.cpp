@@ -356,6 +356,8 @@ int main(int argc, char** argv) {
     for (auto& station : stations) {
         station->dialog.OnNotify(Notification::Clicked, 2);
         station->publisher.Finish(std::chrono::milliseconds(200), std::chrono::milliseconds(200));
+        // The client's thread calls the publisher back until it has stopped.
+        station->transport.Stop();
     }
     stations.clear();
     mosquitto_loop_stop(sub, true);
