@@ -25,7 +25,7 @@ const EnvironmentRow kEnvironment[] = {
      "says on stderr where it looked for the meter, why each\n"
      "drive was passed over and why a transfer failed",
      kOnLinux},
-    {"PELMAR_MQTT_PASSWORD=PW", "the password for --publish (or --password-file)", kOnLinux},
+    {"PELMAR_MQTT_PASSWORD", "the password for --publish (or --password-file)", kOnLinux},
     {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
      "says on stderr and to the debugger where it looked for\n"
      "the meter, why each drive was passed over and why a\n"

@@ -142,7 +142,7 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
               "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
               "                          says on stderr where it looked for the meter, why each\n"
               "                          drive was passed over and why a transfer failed\n"
-              "  PELMAR_MQTT_PASSWORD=PW the password for --publish (or --password-file)\n"
+              "  PELMAR_MQTT_PASSWORD    the password for --publish (or --password-file)\n"
               "\n"
               "Options:\n"
               "  -h, --help                Show this text and exit.\n"
