@@ -1,6 +1,7 @@
 // A new option is one row here and its field in PanelOptions; the help lists it by itself.
 #include "app/command_line.h"
 
+#include "link/drive_path.h"
 #include "publish/broker_url.h"
 
 namespace pelmar {
@@ -10,33 +11,40 @@ namespace {
 // Each "\n" in these texts is where a terminal's line ends; a message box wraps by itself.
 const char* const kDescription =
     "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged in\n"
-    "as a removable disk, by itself, polls it once a second and stores nothing on the PC.";
+    "as a removable disk, by itself and polls it once a second. It stores nothing on the\n"
+    "PC unless asked to record the readings.";
 
 // The environment the panel reads, as the help tells it, on the platforms each row names.
 struct EnvironmentRow {
-    const char* variable;
-    const char* does;
+    std::string variable;
+    std::string does;
     unsigned platforms;
 };
 
-const EnvironmentRow kEnvironment[] = {
-    {"PELMAR_DRIVE_D=FOLDER", "makes FOLDER the removable drive D: (likewise E to Z)", kOnLinux},
-    {"QT_LOGGING_RULES=\"pelmar.*=true\"",
-     "says on stderr where it looked for the meter, why each\n"
-     "drive was passed over and why a transfer failed",
-     kOnLinux},
-    {"PELMAR_MQTT_PASSWORD", "the password for --publish (or --password-file)", kOnLinux},
-    {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
-     "says on stderr and to the debugger where it looked for\n"
-     "the meter, why each drive was passed over and why a\n"
-     "transfer failed",
-     kOnWindows},
-};
+const std::vector<EnvironmentRow>& Environment() {
+    const std::string first(1, kFirstDriveLetter);
+    const std::string others = std::string(1, DriveLetter(1)) + " to " + kLastDriveLetter;
+    static const std::vector<EnvironmentRow> rows = {
+        {"PELMAR_DRIVE_" + first + "=FOLDER",
+         "makes FOLDER the removable drive " + first + ": (likewise " + others + ")", kOnLinux},
+        {"QT_LOGGING_RULES=\"pelmar.*=true\"",
+         "says on stderr where it looked for the meter, why each\n"
+         "drive was passed over and why a transfer failed",
+         kOnLinux},
+        {"PELMAR_MQTT_PASSWORD", "the password for --publish (or --password-file)", kOnLinux},
+        {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
+         "says on stderr and to the debugger where it looked for\n"
+         "the meter, why each drive was passed over and why a\n"
+         "transfer failed",
+         kOnWindows},
+    };
+    return rows;
+}
 
 // The column a terminal's help text lines up what each variable does in.
 constexpr std::size_t kEnvironmentColumn = 26;
 
-// `text` with each line end after the first replaced by `between`.
+// `text` with each line end replaced by `between`.
 std::string Joined(const std::string& text, const std::string& between) {
     std::string joined;
     for (const char c : text) {
@@ -51,7 +59,7 @@ std::string Joined(const std::string& text, const std::string& between) {
 
 std::string EnvironmentHelp(unsigned platform, HelpLayout layout) {
     std::string text;
-    for (const EnvironmentRow& row : kEnvironment) {
+    for (const EnvironmentRow& row : Environment()) {
         if ((row.platforms & platform) == 0) continue;
         if (layout == HelpLayout::kTabs) {
             text.append(row.variable).append("\t").append(Joined(row.does, " ")).append("\n");
@@ -89,6 +97,8 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         // The help as Windows programs are used to asking for it.
         {"help", 0, nullptr, nullptr, kOnWindows, &PanelOptions::help, nullptr, "/?"},
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
+        {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
+         kOnEvery, nullptr, &PanelOptions::record},
         // Stations: Windows has no MQTT client library for the cross build.
         {"publish", 0, "URL", "Publish each reading to an MQTT broker at URL.", kOnLinux, nullptr,
          &PanelOptions::publish},

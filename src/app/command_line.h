@@ -15,6 +15,7 @@ namespace pelmar {
 struct PanelOptions {
     bool help = false;
     bool version = false;
+    std::string record;  // the file the readings are appended to from the connect on
     // A station (Linux): publishing to an MQTT broker, and the run without a window.
     std::string publish;  // mqtt://[USER@]HOST[:PORT]/PREFIX or mqtts://...; empty: none
     std::string ca;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A station without a display: with no meter on any letter it says "Прибор не найден" on one
 # line of stderr and ends with status 3; SIGINT and SIGHUP run the exit action (status 0, the
-# meter's PC link switched off, "offline" said); a meter whose disk goes away after a few
+# meter's PC link switched off, "offline" said), and --record keeps its file; a meter whose disk goes away after a few
 # polls ends it with "Нарушена связь с прибором", one line, status 3, after its last states
 # were published and "offline" said.
 # Usage: headless_ends.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE or mosquitto is
@@ -44,13 +44,18 @@ start_subscriber "$work" "site/#"
 index=1
 for signal in INT HUP; do
     serial=$((4410 + index))
-    start_station "$work" "$index" --serial "$serial" -- --publish "mqtt://127.0.0.1:$broker_port/site"
+    start_station "$work" "$index" --serial "$serial" -- --publish "mqtt://127.0.0.1:$broker_port/site" \
+        --record "$work/record$index.csv"
     wait_for_states "$work/sub.out" "$serial" 2 20 || fail "SIG$signal: no states"
     stop_station "$index" "$signal"
     [ "$station_status" -eq 0 ] || fail "SIG$signal: status $station_status, expected 0"
     check_log_commands "$index" || fail "SIG$signal: $commands_problem"
     wait_for_line "$work/sub.out" "site/$serial/availability offline" 5 || fail "SIG$signal: no offline"
     [ -s "$work/station$index.err" ] && fail "SIG$signal: stderr holds '$(cat "$work/station$index.err")'"
+    # The record runs as with the window: its header, then a line per good poll.
+    head -n 1 "$work/record$index.csv" | grep -q "^time,serial,kind,mode,value,unit,threshold,alarm,background" ||
+        fail "SIG$signal: the record has no header"
+    [ "$(grep -c ",$serial," "$work/record$index.csv")" -ge 2 ] || fail "SIG$signal: the record has no readings"
     index=$((index + 1))
 done
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/linux/drive_path.h"
+#include "link/drive_path.h"
 
 namespace pelmar {
 
@@ -28,7 +28,7 @@ void LinuxDriveServices::TellLetters(const DriveTable& table) const {
         const Drive& drive = table[index];
         if (drive.kind == DriveKind::NoRoot) continue;
         ++lettered;
-        const char letter = static_cast<char>(kFirstDriveLetter + index);
+        const char letter = DriveLetter(index);
         const std::string variable = std::string("PELMAR_DRIVE_") + letter;
         const std::optional<std::string> bound = m_environment(variable);
         const std::string source =
@@ -36,7 +36,7 @@ void LinuxDriveServices::TellLetters(const DriveTable& table) const {
         m_log->Say(LogTopic::Drives, std::string(1, letter) + ": is " + drive.folder + " (" +
                                          DriveKindName(drive.kind) + source + ")");
     }
-    if (lettered == 0) m_log->Say(LogTopic::Drives, "no drive got a letter D: to Z:");
+    if (lettered == 0) m_log->Say(LogTopic::Drives, "no drive got a letter " + ScannedLetters());
 }
 
 DriveKind LinuxDriveServices::KindOfDrive(const char* root) {

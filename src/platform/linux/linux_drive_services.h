@@ -1,4 +1,4 @@
-// The drive services on Linux: the letters "D" to "Z" over folders and mounts, and uncached
+// The drive services on Linux: the scan's letters over folders and mounts, and uncached
 // single-block transfers on the files at a drive's top.
 #pragma once
 
@@ -43,7 +43,7 @@ public:
     // kind. Silent until set; the log must outlive these services.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
 
-    // The drive at a letter; NoRoot for a letter outside "D" to "Z".
+    // The drive at a letter; NoRoot for a letter the scan does not cover.
     Drive DriveAt(char letter);
 
 private:

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     panel.SetLinkLog(diagnostics);
     QtRecordFiles records(window, drives);
     panel.SetRecordFiles(records);
+    panel.SetRecordAtConnect(answer.options.record);
     std::unique_ptr<pelmar::Publishing> publishing;
     if (!answer.options.publish.empty()) {
         std::string problem;

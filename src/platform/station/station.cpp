@@ -11,6 +11,7 @@
 #include "app/station_identity.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
+#include "platform/linux/linux_record_files.h"
 #include "platform/mqtt/mosquitto_transport.h"
 #include "platform/station/headless_window.h"
 #include "platform/station/stop_signal_pipe.h"
@@ -111,6 +112,13 @@ int RunHeadless(const PanelOptions& options) {
     AlsaSoundPlayer sound;
     HeadlessWindow window(&stop);
     CPelmarApp app(window, window, drives, sound);
+    // The record as with the window, without its save dialog; the meter's disk is the folder
+    // its drive letter stands for.
+    LinuxRecordFiles records([&drives](const std::string& root) {
+        return root.empty() ? std::string() : drives.DriveAt(root[0]).folder;
+    });
+    app.SetRecordFiles(records);
+    app.SetRecordAtConnect(options.record);
     std::unique_ptr<Publishing> publishing;
     if (!options.publish.empty()) {
         std::string problem;
