@@ -141,5 +141,52 @@ inline const char* ScanInt(const char* p, const char* end, int* value) {
     return i > digits ? i : p;
 }
 
+// The meter's own form of a number, read without a bounds check per byte: digits with an
+// optional "." and fraction, and nothing of the grammar after them. `p` holds a digit, and the
+// byte before `end` is neither a digit nor "." (StopsPlainScan), so each loop stops inside the
+// text. Gives one past the number, or nullptr for any other form (a blank or sign first, an
+// exponent, too many digits for the exact product), which ScanReal and ScanInt then read.
+constexpr bool StopsPlainScan(char last) {
+    return !IsDigit(last) && last != '.';
+}
+
+inline const char* ScanPlainDigits(const char* p, std::uint64_t* m) {
+    std::uint64_t value = *m;
+    for (; IsDigit(*p); ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+    *m = value;
+    return p;
+}
+
+// Fifteen digits stay below 2^53, and a fraction of at most fifteen digits below 1e22.
+constexpr std::ptrdiff_t kPlainDigits = 15;
+
+inline const char* ScanPlainReal(const char* p, double* value) {
+    std::uint64_t mantissa = 0;
+    const char* i = ScanPlainDigits(p, &mantissa);
+    std::ptrdiff_t digits = i - p;
+    std::ptrdiff_t fraction = 0;
+    if (*i == '.') {
+        const char* j = ScanPlainDigits(i + 1, &mantissa);
+        fraction = j - (i + 1);
+        digits += fraction;
+        i = j;
+    }
+    if (digits > kPlainDigits || (*i | 0x20) == 'e') return nullptr;
+    // Exact operands: the quotient rounds as the full conversion does; 0 stays +0.
+    *value = static_cast<double>(mantissa) / kPowers[fraction];
+    return i;
+}
+
+// Nine digits always fit an int.
+constexpr std::ptrdiff_t kPlainIntDigits = 9;
+
+inline const char* ScanPlainInt(const char* p, int* value) {
+    std::uint64_t gathered = 0;
+    const char* i = ScanPlainDigits(p, &gathered);
+    if (i - p > kPlainIntDigits) return nullptr;
+    *value = static_cast<int>(gathered);
+    return i;
+}
+
 }  // namespace number_scan
 }  // namespace pelmar

@@ -25,7 +25,7 @@ struct KeySlot {
 
 using KeyTable = std::array<KeySlot, 256>;
 
-KeyTable BuildKeyTable() {
+constexpr KeyTable BuildKeyTable() {
     KeyTable table{};
     const auto real = [&table](char key, double DeviceState::*member) {
         KeySlot& slot = table[static_cast<unsigned char>(key)];
@@ -92,10 +92,8 @@ KeyTable BuildKeyTable() {
     return table;
 }
 
-const KeyTable& Keys() {
-    static const KeyTable table = BuildKeyTable();
-    return table;
-}
+// Built by the compiler: the walk reads it with no guard for its first use.
+constexpr KeyTable kKeys = BuildKeyTable();
 
 }  // namespace
 
@@ -145,26 +143,68 @@ Number ReadValue(const unsigned char* block, int& pos, Scan scan) {
     return value;
 }
 
-}  // namespace
-
-double NextReal(const unsigned char* block, int& pos) {
+double ReadFullReal(const unsigned char* block, int& pos) {
     return ReadValue<double>(block, pos, [](const char* p, const char* end, double* value) {
         return number_scan::ScanReal(p, end, value);
     });
 }
 
-int NextInt(const unsigned char* block, int& pos) {
+int ReadFullInt(const unsigned char* block, int& pos) {
     return ReadValue<int>(block, pos, [](const char* p, const char* end, int* value) {
         return number_scan::ScanInt(p, end, value);
     });
 }
 
+// Whether the block's last byte ends every digit run inside it (no digit nor "."): the
+// meter's numbers can then be read without a bounds check per byte.
+bool StopsPlainScan(const unsigned char* block) {
+    return number_scan::StopsPlainScan(static_cast<char>(block[kBlockEnd - 1]));
+}
+
+// With kPlain (StopsPlainScan holds), a value in the meter's own form ended by its "," is
+// read by the plain scan; any other value, and every value without kPlain, by the full
+// reader from the same cursor.
+template <bool kPlain, typename Number, typename Plain, typename Full>
+Number ReadNumber(const unsigned char* block, int& pos, Plain plain, Full full) {
+    if constexpr (kPlain) {
+        const char* first = reinterpret_cast<const char*>(block);
+        if (pos >= 0 && pos < kBlockEnd && number_scan::IsDigit(first[pos])) {
+            Number value{};
+            const char* stop = plain(first + pos, &value);
+            if (stop != nullptr && *stop == ',') {
+                pos = static_cast<int>(stop - first) + 1;
+                return value;
+            }
+        }
+    }
+    return full(block, pos);
+}
+
+template <bool kPlain>
+double ReadReal(const unsigned char* block, int& pos) {
+    return ReadNumber<kPlain, double>(block, pos, number_scan::ScanPlainReal, ReadFullReal);
+}
+
+template <bool kPlain>
+int ReadInt(const unsigned char* block, int& pos) {
+    return ReadNumber<kPlain, int>(block, pos, number_scan::ScanPlainInt, ReadFullInt);
+}
+
+}  // namespace
+
+double NextReal(const unsigned char* block, int& pos) {
+    return StopsPlainScan(block) ? ReadReal<true>(block, pos) : ReadReal<false>(block, pos);
+}
+
+int NextInt(const unsigned char* block, int& pos) {
+    return StopsPlainScan(block) ? ReadInt<true>(block, pos) : ReadInt<false>(block, pos);
+}
+
 bool HoldsStatusKey(const unsigned char* block) {
-    const KeyTable& keys = Keys();
     // The bytes before the first key are stepped over by the parse: the first byte that is a
     // key or an end decides.
     for (int pos = 0; pos < kBlockEnd; ++pos) {
-        switch (keys[block[pos]].kind) {
+        switch (kKeys[block[pos]].kind) {
             case KeyKind::None:
                 break;
             case KeyKind::End:
@@ -179,32 +219,45 @@ bool HoldsStatusKey(const unsigned char* block) {
     return false;
 }
 
-void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
-    const KeyTable& keys = Keys();
+namespace {
+
+// The walk with the block's choice of number readers made once, not per value.
+template <bool kPlain>
+void Walk(const unsigned char* block, int& pos, DeviceState& state) {
     pos = 0;
     while (pos < kBlockEnd) {
-        const KeySlot& slot = keys[block[pos++]];
+        const KeySlot& slot = kKeys[block[pos++]];
         switch (slot.kind) {
             case KeyKind::None:
                 break;
             case KeyKind::End:
                 return;
             case KeyKind::Real:
-                state.*slot.real = NextReal(block, pos);
+                state.*slot.real = ReadReal<kPlain>(block, pos);
                 break;
             case KeyKind::Integer:
-                state.*slot.integer[0] = NextInt(block, pos);
+                state.*slot.integer[0] = ReadInt<kPlain>(block, pos);
                 break;
             case KeyKind::Text:
                 // Assigned in place: a firmware text keeps its buffer from poll to poll.
                 state.*slot.text = NextToken(block, pos);
                 break;
             case KeyKind::Triple:
-                for (int DeviceState::*member : slot.integer) {
-                    state.*member = NextInt(block, pos);
-                }
+                state.*slot.integer[0] = ReadInt<kPlain>(block, pos);
+                state.*slot.integer[1] = ReadInt<kPlain>(block, pos);
+                state.*slot.integer[2] = ReadInt<kPlain>(block, pos);
                 break;
         }
+    }
+}
+
+}  // namespace
+
+void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
+    if (StopsPlainScan(block)) {
+        Walk<true>(block, pos, state);
+    } else {
+        Walk<false>(block, pos, state);
     }
 }
 

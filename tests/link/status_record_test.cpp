@@ -171,6 +171,29 @@ TEST(ParseStatusBlock, NeverReadsPastTheBlock) {
     EXPECT_EQ(state.m_nSerial, 1);
 }
 
+// The block's last byte chooses the scan (a digit or "." there needs the checked one): past
+// the end key it must change nothing the parse stores, for the meter's forms and the others.
+TEST(ParseStatusBlock, ReadsAlikeWhateverTheBlocksLastByte) {
+    const std::string record =
+        "A5.,B5.e3,C123456789012345,D1234567890123456,E0.000000000000001,F.5,G12x,H1.5 ,"
+        "J-2,K+3,M123456789,N1234567890,O007,k1e3,t1,2x,3,u 4,5.5,-6,Y1.07,Z";
+    DeviceState reference;
+    FillWithMarkers(reference);
+    Block checked = MakeBlock(record);
+    checked.bytes[kBlockSize - 1] = '7';
+    ParseStatusBlock(checked.bytes, reference);
+    EXPECT_EQ(reference.m_dBetaThr, 5000.0);
+    EXPECT_EQ(reference.m_nKeyN, 1234567890);
+    for (const char last : {'\0', 'Z', ',', ' ', '.', '9'}) {
+        Block block = MakeBlock(record);
+        block.bytes[kBlockSize - 1] = static_cast<unsigned char>(last);
+        DeviceState state;
+        FillWithMarkers(state);
+        ParseStatusBlock(block.bytes, state);
+        EXPECT_EQ(StatusValues(state), StatusValues(reference)) << static_cast<int>(last);
+    }
+}
+
 // A block holds a status key exactly when its parse stores something: checked for every byte
 // value in the first place, and for blocks where the first key comes late or never.
 TEST(HoldsStatusKey, AgreesWithWhatTheParseStores) {
@@ -267,9 +290,10 @@ TEST(NextToken, RealsAndIntegersAreReadFromTheSameValue) {
 // zero byte, trailing text, no "," before the block's end).
 TEST(NextToken, NumbersReadInPlaceEqualTheirTextRead) {
     const std::string pieces[] = {
-        "0",   "7",   "12.5", "-3",  "+4",          ".5",    "5.",
-        "1e5", "2E-", "e3",   " ",   "\t",          "-",     ".",
-        "Z",   "x",   ",",    "\0"s, "99999999999", "1e400", "9007199254740993"};
+        "0", "7", "12.5", "-3", "+4", ".5", "5.", "1e5", "2E-", "e3", " ", "\t", "-", ".", "Z", "x",
+        ",", "\0"s, "99999999999", "1e400", "9007199254740993",
+        // Around the plain scan's limits: nine digits of an int, fifteen of a real.
+        "123456789", "1234567890", "123456789012345", "1234567890123456", "0.000000000000001"};
     std::mt19937 random(20261225);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     for (int round = 0; round < 20000; ++round) {
