@@ -16,34 +16,38 @@ constexpr int kBlockEnd = static_cast<int>(kBlockSize);
 
 enum class KeyKind : unsigned char { None, Real, Integer, Text, Triple, End };
 
+// Kept small, since the parse follows the poll's system calls with its caches cold: a byte
+// per key's kind and index, the members in two short lists (a triple's three in a row).
 struct KeySlot {
     KeyKind kind = KeyKind::None;
-    double DeviceState::*real = nullptr;
-    int DeviceState::*integer[3] = {};
-    std::string DeviceState::*text = nullptr;
+    unsigned char index = 0;
 };
 
-using KeyTable = std::array<KeySlot, 256>;
+struct KeyTable {
+    std::array<KeySlot, 256> slots{};
+    std::array<double DeviceState::*, 32> reals{};
+    std::array<int DeviceState::*, 24> integers{};
+    std::string DeviceState::*text = nullptr;
+    unsigned char realCount = 0;
+    unsigned char integerCount = 0;
+};
 
 constexpr KeyTable BuildKeyTable() {
     KeyTable table{};
     const auto real = [&table](char key, double DeviceState::*member) {
-        KeySlot& slot = table[static_cast<unsigned char>(key)];
-        slot.kind = KeyKind::Real;
-        slot.real = member;
+        table.slots[static_cast<unsigned char>(key)] = {KeyKind::Real, table.realCount};
+        table.reals[table.realCount++] = member;
     };
     const auto integer = [&table](char key, int DeviceState::*member) {
-        KeySlot& slot = table[static_cast<unsigned char>(key)];
-        slot.kind = KeyKind::Integer;
-        slot.integer[0] = member;
+        table.slots[static_cast<unsigned char>(key)] = {KeyKind::Integer, table.integerCount};
+        table.integers[table.integerCount++] = member;
     };
     const auto triple = [&table](char key, int DeviceState::*first, int DeviceState::*second,
                                  int DeviceState::*third) {
-        KeySlot& slot = table[static_cast<unsigned char>(key)];
-        slot.kind = KeyKind::Triple;
-        slot.integer[0] = first;
-        slot.integer[1] = second;
-        slot.integer[2] = third;
+        table.slots[static_cast<unsigned char>(key)] = {KeyKind::Triple, table.integerCount};
+        for (int DeviceState::*member : {first, second, third}) {
+            table.integers[table.integerCount++] = member;
+        }
     };
 
     real('A', &DeviceState::m_dAlphaThr);
@@ -63,9 +67,9 @@ constexpr KeyTable BuildKeyTable() {
     integer('O', &DeviceState::m_nSound);
     integer('R', &DeviceState::m_nLogInterval);
     integer('S', &DeviceState::m_nMode);
-    table['Y'].kind = KeyKind::Text;
-    table['Y'].text = &DeviceState::m_strFirmware;
-    table['Z'].kind = KeyKind::End;
+    table.slots['Y'].kind = KeyKind::Text;
+    table.text = &DeviceState::m_strFirmware;
+    table.slots['Z'].kind = KeyKind::End;
     real('a', &DeviceState::m_dAccumTime);
     real('b', &DeviceState::m_dDose);
     real('c', &DeviceState::m_dCountRate);
@@ -88,7 +92,7 @@ constexpr KeyTable BuildKeyTable() {
     triple('u', &DeviceState::m_nYear, &DeviceState::m_nMonth, &DeviceState::m_nDay);
     triple('v', &DeviceState::m_nMadeYear, &DeviceState::m_nMadeMonth, &DeviceState::m_nMadeDay);
     integer('y', &DeviceState::m_nKind);
-    table['z'].kind = KeyKind::End;
+    table.slots['z'].kind = KeyKind::End;
     return table;
 }
 
@@ -204,7 +208,7 @@ bool HoldsStatusKey(const unsigned char* block) {
     // The bytes before the first key are stepped over by the parse: the first byte that is a
     // key or an end decides.
     for (int pos = 0; pos < kBlockEnd; ++pos) {
-        switch (kKeys[block[pos]].kind) {
+        switch (kKeys.slots[block[pos]].kind) {
             case KeyKind::None:
                 break;
             case KeyKind::End:
@@ -226,26 +230,26 @@ template <bool kPlain>
 void Walk(const unsigned char* block, int& pos, DeviceState& state) {
     pos = 0;
     while (pos < kBlockEnd) {
-        const KeySlot& slot = kKeys[block[pos++]];
+        const KeySlot slot = kKeys.slots[block[pos++]];
         switch (slot.kind) {
             case KeyKind::None:
                 break;
             case KeyKind::End:
                 return;
             case KeyKind::Real:
-                state.*slot.real = ReadReal<kPlain>(block, pos);
+                state.*kKeys.reals[slot.index] = ReadReal<kPlain>(block, pos);
                 break;
             case KeyKind::Integer:
-                state.*slot.integer[0] = ReadInt<kPlain>(block, pos);
+                state.*kKeys.integers[slot.index] = ReadInt<kPlain>(block, pos);
                 break;
             case KeyKind::Text:
                 // Assigned in place: a firmware text keeps its buffer from poll to poll.
-                state.*slot.text = NextToken(block, pos);
+                state.*kKeys.text = NextToken(block, pos);
                 break;
             case KeyKind::Triple:
-                state.*slot.integer[0] = ReadInt<kPlain>(block, pos);
-                state.*slot.integer[1] = ReadInt<kPlain>(block, pos);
-                state.*slot.integer[2] = ReadInt<kPlain>(block, pos);
+                state.*kKeys.integers[slot.index] = ReadInt<kPlain>(block, pos);
+                state.*kKeys.integers[slot.index + 1] = ReadInt<kPlain>(block, pos);
+                state.*kKeys.integers[slot.index + 2] = ReadInt<kPlain>(block, pos);
                 break;
         }
     }
