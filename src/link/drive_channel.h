@@ -94,7 +94,10 @@ public:
 private:
     enum class PollResult { CommandFailed, ReadFailed, NoRecord, Record };
 
-    bool ProbeDataFile();
+    enum class ProbeResult { DoesNotOpen, Unreadable, NoMeterRecord, MeterRecord };
+
+    // Reads the data file into m_rxBlock; the link flag is 0 afterwards only for MeterRecord.
+    ProbeResult ProbeDataFile();
     // The poll's transfers: the poll command, then the status block into m_rxBlock. The link
     // flag is 0 afterwards only for Record; a failed command has run the failure path.
     PollResult PollTransfers();

@@ -227,10 +227,17 @@ struct Fault {
     After after;
     bool closing;  // "Z", "l0", "a" reach the meter as its last commands
     int killAfterPolls = 0;
+    // The commands the meter took, when the fault leaves it only these (a disk the scan
+    // passed over); null: not checked beyond the closing commands.
+    const std::vector<std::string>* only = nullptr;
 };
 
-// Read 1 is the scan's poll, read 2 the connect sequence's refresh, read 3 on one a tick
-// each; block 1 is the scan's "2", block 2 "l1", block 3 the refresh's "2".
+const std::vector<std::string> kNothing = {};
+const std::vector<std::string> kThePollOnly = {"2"};
+
+// Read 1 is the scan's probe, read 2 the scan's poll, read 3 the connect sequence's refresh,
+// read 4 on one a tick each; block 1 is the scan's "2", block 2 "l1", block 3 the refresh's
+// "2".
 const Fault kFaults[] = {
     {"EIO on a tick's read", {"--fail-read", "4"}, "fault: read 4", {kLinkLost}, After::Ends, true},
     {"EIO on a tick's poll command",
@@ -253,17 +260,45 @@ const Fault kFaults[] = {
      {kLinkLost},
      After::Ends,
      false},
-    {"empty block at the scan",
+    {"empty block at the scan's probe",
      {"--empty-read", "1"},
      "fault: read 1",
      {kNoMeter},
      After::Ends,
-     false},
+     false,
+     0,
+     &kNothing},
+    // A record cut short is no meter's: nothing is written before a whole one is seen, and
+    // none of it becomes the title.
+    {"one byte at the scan's probe",
+     {"--short-read", "1:1"},
+     "fault: read 1",
+     {kNoMeter},
+     After::Ends,
+     false,
+     0,
+     &kNothing},
+    {"one byte at the scan's poll",
+     {"--short-read", "2:1"},
+     "fault: read 2",
+     {kNoMeter},
+     After::Ends,
+     false,
+     0,
+     &kThePollOnly},
     // Every open then fails (the connection is gone), the poll command's and the read's.
     {"the stand-in killed", {}, nullptr, {kLinkLost}, After::Ends, false, 4},
-    {"EIO on the scan's read",
+    {"EIO on the scan's probe",
      {"--fail-read", "1"},
      "fault: read 1",
+     {kNoMeter},
+     After::Ends,
+     false,
+     0,
+     &kNothing},
+    {"EIO on the scan's poll",
+     {"--fail-read", "2"},
+     "fault: read 2",
      {kLinkLost},
      After::Ends,
      false},
@@ -333,6 +368,9 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
                                    commands.end() - static_cast<long>(kClosing.size()));
     EXPECT_EQ(closed, fault.closing)
         << "the meter's last commands: " << ::testing::PrintToString(commands);
+    if (fault.only != nullptr) {
+        EXPECT_EQ(commands, *fault.only);
+    }
     // Nothing on the PC's disk: not in the bare mount-point folder (the stand-in is down by
     // now), nor where the panel lives.
     const std::vector<std::string> underMount = Contents(meter->MountPoint());

@@ -17,6 +17,7 @@
 #include "support/command_block_bytes.h"
 #include "support/recording_failure_handler.h"
 #include "support/status_record_text.h"
+#include "support/test_data.h"
 #include "temp_folder.h"
 
 namespace pelmar {
@@ -72,6 +73,20 @@ TEST_F(ChannelOnFolders, ScanTakesTheFirstFreeMeterAndPollsOnlyCandidates) {
     EXPECT_EQ(ReadWholeFile(Disk('F') / "ZATA.TXT"), CommandBlockBytes("2"));
     EXPECT_EQ(ReadWholeFile(Disk('H') / "ZATA.TXT"), CommandBlockBytes("2"));
     EXPECT_FALSE(fs::exists(Disk('K') / "ZATA.TXT"));
+}
+
+// A user's stick with a text file of its own named DATA.TXT keeps exactly what it held.
+TEST_F(ChannelOnFolders, AStrangersDataFileGetsNoCommandFile) {
+    Bind({'E'});
+    const std::string list = ReadTestData("link/shopping_list.txt");
+    WriteWholeFile(Disk('E') / "DATA.TXT", list);
+    MakeChannel();
+    m_channel->ScanDrives();
+
+    EXPECT_EQ(m_channel->m_bLinkDown, 1);
+    EXPECT_TRUE(m_failure.events.empty());
+    EXPECT_FALSE(fs::exists(Disk('E') / "ZATA.TXT"));
+    EXPECT_EQ(ReadWholeFile(Disk('E') / "DATA.TXT"), list);
 }
 
 TEST_F(ChannelOnFolders, PollReadsTheDataFileAsItIsNow) {
