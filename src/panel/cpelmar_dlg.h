@@ -5,8 +5,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "device/device_state.h"
+#include "history/sample.h"
+#include "history/sample_history.h"
+#include "history/wall_clock.h"
 #include "link/drive_channel.h"
 #include "panel/local_clock.h"
 #include "panel/message_map.h"
@@ -42,6 +46,17 @@ public:
     // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
+    // After a good poll: the sample into the history, then to every sink, in the order they
+    // were added. A sink may remove itself (or another) from within OnSample.
+    void TakeSample();
+
+    // --- the session's samples: panel/cpelmar_dlg.cpp
+    // The sink must outlive its registration; adding one twice feeds it once.
+    void AddSampleSink(history::SampleSink& sink);
+    void RemoveSampleSink(history::SampleSink& sink);
+    // Where the samples take their time from; the system clock unless a test sets one. The
+    // clock must outlive the dialog.
+    void SetWallClock(history::WallClock& clock) { m_wallClock = &clock; }
 
     // --- readout and settings echo: panel/refresh_panel.cpp
     void RefreshPanel();
@@ -92,6 +107,8 @@ public:
     int m_bAlarmShown = 0;
     // The failure message has been shown: the panel is ending, and says so only once.
     bool m_bLinkLostShown = false;
+    // Every good poll of the session, a day of them at most.
+    history::SampleHistory m_history;
 
 protected:
     PanelWindow& m_window;
@@ -99,6 +116,9 @@ protected:
     LocalClock& m_clock;
 
 private:
+    history::WallClock* m_wallClock = &history::SystemWallClock();
+    std::vector<history::SampleSink*> m_sampleSinks;
+
     // The channel's failure path (panel/cpelmar_dlg.cpp).
     void OnLinkFailure(FailedTransfer transfer) override;
     // The exit action's closing commands, each tried once and reported nowhere, after a

@@ -109,23 +109,29 @@ std::string AuxText(const DeviceState& s) {
     return FormatFixed(s.m_dPercent, 0) + "%";
 }
 
-std::optional<BackgroundTexts> BackgroundOf(const DeviceState& s) {
+std::optional<double> BackgroundValueOf(const DeviceState& s) {
     const ModeRow* row = ModeRowOf(s.m_nMode);
     if (row == nullptr) return std::nullopt;
-    double value = 0;
     switch (row->background) {
         case BackgroundForm::Hidden:
             return std::nullopt;
-        case BackgroundForm::PerMinute:
-            value = s.m_dBackground * kSecondsPerMinute;
+        case BackgroundForm::PerMinute: {
+            double value = s.m_dBackground * kSecondsPerMinute;
             if (row->backgroundCoef != nullptr) value *= s.*row->backgroundCoef;
-            break;
+            return value;
+        }
         case BackgroundForm::Corrected:
-            value = CorrectedGammaBackground(s.m_nKind, s.m_dGammaCoef, s.m_dBackground,
-                                             s.m_dCorrExp, s.m_dCorrGain, s.m_dCorrStart);
-            break;
+            return CorrectedGammaBackground(s.m_nKind, s.m_dGammaCoef, s.m_dBackground,
+                                            s.m_dCorrExp, s.m_dCorrGain, s.m_dCorrStart);
     }
-    return BackgroundTexts{BaseUnitText(*row, value), row->units.Base()};
+    return std::nullopt;
+}
+
+std::optional<BackgroundTexts> BackgroundOf(const DeviceState& s) {
+    const std::optional<double> value = BackgroundValueOf(s);
+    if (!value) return std::nullopt;
+    const ModeRow& row = *ModeRowOf(s.m_nMode);
+    return BackgroundTexts{BaseUnitText(row, *value), row.units.Base()};
 }
 
 std::optional<ThresholdTexts> ThresholdOf(const DeviceState& s) {

@@ -65,6 +65,8 @@ struct BackgroundTexts {
     const char* unit;
 };
 std::optional<BackgroundTexts> BackgroundOf(const DeviceState& s);
+// The number behind BackgroundOf's text, in the mode's base unit; nothing where it has none.
+std::optional<double> BackgroundValueOf(const DeviceState& s);
 
 // The threshold of the current mode in its base unit, and the label of the bar's right end;
 // nothing for a mode outside 0..4.

@@ -2,10 +2,9 @@
 // state, list and bar rules, focus rules, scripted questions and the end of the dialog.
 #include "panel/testing/panel_model.h"
 
-#include <climits>
-
 #include "panel/control_ids.h"
 #include "support/panel_rig.h"
+#include "support/window_contract.h"
 
 namespace pelmar {
 namespace {
@@ -25,37 +24,33 @@ TEST(PanelModel, StartsAsTheTemplateCreatesTheControls) {
     EXPECT_EQ(model.Focused(), kWindowId);
 }
 
-TEST(PanelModel, ListsKeepInsertionOrderAndSelectOnlyWhatTheyHold) {
+// What the model shows is what its controls hold.
+class ModelShows : public ShownControls {
+public:
+    explicit ModelShows(const PanelModel& model) : m_model(model) {}
+    int BarPosition(int id) override { return m_model.ShownPosition(id); }
+    std::vector<std::string> ListItems(int id) override { return m_model.Items(id); }
+
+private:
+    const PanelModel& m_model;
+};
+
+TEST(PanelModel, KeepsTheWindowContract) {
     PanelModel model;
-    model.InsertItem(IDC_VOICE, 0, "b");
-    model.InsertItem(IDC_VOICE, 0, "a");
-    model.InsertItem(IDC_VOICE, -1, "c");
-    model.InsertItem(IDC_VOICE, 7, "refused");
-    EXPECT_EQ(model.Items(IDC_VOICE), (std::vector<std::string>{"a", "b", "c"}));
-    const struct {
-        int index;
-        int selection;
-    } cases[] = {{1, 1}, {3, -1}, {-1, -1}, {2, 2}};
-    for (const auto& c : cases) {
-        model.SelectItem(IDC_VOICE, c.index);
-        EXPECT_EQ(model.SelectedItem(IDC_VOICE), c.selection) << c.index;
-    }
-    model.ResetList(IDC_VOICE);
-    EXPECT_TRUE(model.Items(IDC_VOICE).empty());
-    EXPECT_EQ(model.SelectedItem(IDC_VOICE), -1);
+    ModelShows shown(model);
+    const std::vector<std::string> bar = BarContractBreaches(model, shown, IDC_PROGRESS);
+    EXPECT_TRUE(bar.empty()) << Joined(bar);
+    const std::vector<std::string> list = ListContractBreaches(model, shown, IDC_VOICE);
+    EXPECT_TRUE(list.empty()) << Joined(list);
 }
 
-TEST(PanelModel, ABarDrawsAPositionOutsideItsRangeAtTheNearerEnd) {
+// The panel's tests read the position the readout asked for, before the bar clamps it.
+TEST(PanelModel, KeepsTheBarPositionAsGiven) {
     PanelModel model;
     model.SetRange(IDC_PROGRESS, 0, 100);
-    const struct {
-        int pos;
-        int shown;
-    } cases[] = {{50, 50}, {-10, 0}, {INT_MIN, 0}, {250, 100}};
-    for (const auto& c : cases) {
-        model.SetPos(IDC_PROGRESS, c.pos);
-        EXPECT_EQ(model.Control(IDC_PROGRESS).position, c.pos);
-        EXPECT_EQ(model.ShownPosition(IDC_PROGRESS), c.shown);
+    for (const BarCase& c : kBarCases) {
+        model.SetPos(IDC_PROGRESS, c.position);
+        EXPECT_EQ(model.Control(IDC_PROGRESS).position, c.position) << c.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "res/control_ids.h"
 #include "res/dialog_template.h"
 #include "res/icon.h"
+#include "support/window_contract.h"
 #include "window_rig.h"
 
 namespace pelmar {
@@ -35,9 +36,8 @@ private slots:
     void okButtonIsNeverVisible_data();
     void okButtonIsNeverVisible();
     void modeListShowsInsertionOrderDespiteSortFlag();
-    void listOperationsFollowTheListBoxRules();
-    void barPositionOutsideRangeShowsAtNearerEnd_data();
-    void barPositionOutsideRangeShowsAtNearerEnd();
+    void listOperationsKeepTheWindowContract();
+    void barKeepsTheWindowContract();
     void iconBecomesTheWindowIcon();
 };
 
@@ -187,43 +187,41 @@ void WindowLayoutTest::modeListShowsInsertionOrderDespiteSortFlag() {
     QCOMPARE(list->currentText(), QStringLiteral("Гамма"));
 }
 
-void WindowLayoutTest::listOperationsFollowTheListBoxRules() {
+// What the window shows, read from the widgets themselves.
+class WidgetsShow : public ShownControls {
+public:
+    explicit WidgetsShow(const QtPanelWindow& window) : m_window(window) {}
+    int BarPosition(int id) override {
+        auto* bar = qobject_cast<QProgressBar*>(m_window.Control(id));
+        return bar ? bar->value() : -1;
+    }
+    std::vector<std::string> ListItems(int id) override {
+        std::vector<std::string> items;
+        if (auto* list = qobject_cast<QComboBox*>(m_window.Control(id))) {
+            for (int i = 0; i < list->count(); ++i)
+                items.push_back(list->itemText(i).toStdString());
+        }
+        return items;
+    }
+
+private:
+    const QtPanelWindow& m_window;
+};
+
+void WindowLayoutTest::listOperationsKeepTheWindowContract() {
     QtPanelWindow window;
-    window.InsertItem(IDC_VOICE, 0, "b");
-    QCOMPARE(window.SelectedItem(IDC_VOICE), -1);  // inserting selects nothing
-    window.InsertItem(IDC_VOICE, 0, "a");
-    window.InsertItem(IDC_VOICE, -1, "c");
-    window.InsertItem(IDC_VOICE, 7, "refused");
-    auto* list = qobject_cast<QComboBox*>(window.Control(IDC_VOICE));
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-    QCOMPARE(items, (QStringList{"a", "b", "c"}));
-    window.SelectItem(IDC_VOICE, 2);
-    QCOMPARE(window.SelectedItem(IDC_VOICE), 2);
-    window.SelectItem(IDC_VOICE, 3);
-    QCOMPARE(window.SelectedItem(IDC_VOICE), -1);
-    window.ResetList(IDC_VOICE);
-    QCOMPARE(list->count(), 0);
-    QCOMPARE(window.SelectedItem(IDC_VOICE), -1);
+    WidgetsShow shown(window);
+    const std::vector<std::string> breaches = ListContractBreaches(window, shown, IDC_VOICE);
+    QVERIFY2(breaches.empty(), Joined(breaches).c_str());
 }
 
-void WindowLayoutTest::barPositionOutsideRangeShowsAtNearerEnd_data() {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("inside") << 37 << 37;
-    QTest::newRow("top") << 100 << 100;
-    QTest::newRow("above") << 250 << 100;
-    QTest::newRow("below") << -5 << 0;
-}
-
-void WindowLayoutTest::barPositionOutsideRangeShowsAtNearerEnd() {
-    QFETCH(int, position);
-    QFETCH(int, shown);
+// The bar draws no percentage text of its own.
+void WindowLayoutTest::barKeepsTheWindowContract() {
     QtPanelWindow window;
-    window.SetRange(IDC_PROGRESS, 0, 100);
-    window.SetPos(IDC_PROGRESS, position);
+    WidgetsShow shown(window);
+    const std::vector<std::string> breaches = BarContractBreaches(window, shown, IDC_PROGRESS);
+    QVERIFY2(breaches.empty(), Joined(breaches).c_str());
     auto* bar = qobject_cast<QProgressBar*>(window.Control(IDC_PROGRESS));
-    QCOMPARE(bar->value(), shown);
     QVERIFY(!bar->isTextVisible());
 }
 

@@ -9,6 +9,7 @@
 #include "panel/texts.h"
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
+#include "support/window_contract.h"
 #include "window_rig.h"
 
 namespace pelmar {
@@ -319,47 +320,49 @@ TEST(Win32PanelWindow, TheReadingTurnsRedWhileTheMeterReportsAlarm) {
     EXPECT_EQ(rig.Commands(), Commands{"l1"});
 }
 
-TEST(Win32PanelWindow, ListsKeepTheInsertionOrderAndRefuseWhatTheyDoNotHold) {
+// What the window shows, asked of the controls themselves.
+class ControlsShow : public ShownControls {
+public:
+    explicit ControlsShow(const WindowRig& rig) : m_rig(rig) {}
+    int BarPosition(int id) override {
+        return static_cast<int>(SendMessageW(m_rig.Item(id), PBM_GETPOS, 0, 0));
+    }
+    std::vector<std::string> ListItems(int id) override {
+        HWND list = m_rig.Item(id);
+        std::vector<std::string> items;
+        for (LRESULT i = 0; i < SendMessageW(list, CB_GETCOUNT, 0, 0); ++i) {
+            std::wstring text(static_cast<std::size_t>(
+                                  SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0)),
+                              L'\0');
+            SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(text.data()));
+            items.push_back(Utf8(text));
+        }
+        return items;
+    }
+
+private:
+    const WindowRig& m_rig;
+};
+
+// On the connected panel's lists, which carry the sort style that must not take effect.
+TEST(Win32PanelWindow, ListsKeepTheWindowContract) {
     WindowRig rig;
     ASSERT_TRUE(rig.Open());
-    Win32PanelWindow& w = rig.window;
-    w.ResetList(IDC_MODE);
-    w.InsertItem(IDC_MODE, 0, "Я");
-    w.InsertItem(IDC_MODE, 1, "Б");
-    w.InsertItem(IDC_MODE, 0, "В");
-    w.InsertItem(IDC_MODE, -1, "А");
-    w.InsertItem(IDC_MODE, 9, "refused");
-    HWND list = rig.Item(IDC_MODE);
-    std::vector<std::wstring> items;
-    for (LRESULT i = 0; i < SendMessageW(list, CB_GETCOUNT, 0, 0); ++i) {
-        wchar_t text[32] = {};
-        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.emplace_back(text);
-    }
-    // Not sorted, although the list carries the sort style.
-    EXPECT_EQ(items, (std::vector<std::wstring>{L"В", L"Я", L"Б", L"А"}));
-    EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & CBS_SORT, 0);
-    const struct {
-        int select;
-        int selected;
-    } picks[] = {{2, 2}, {4, -1}, {1, 1}, {-3, -1}, {3, 3}, {-1, -1}};
-    for (const auto& p : picks) {
-        w.SelectItem(IDC_MODE, p.select);
-        EXPECT_EQ(w.SelectedItem(IDC_MODE), p.selected) << p.select;
+    ControlsShow shown(rig);
+    for (int id : {IDC_MODE, IDC_VOICE}) {
+        EXPECT_NE(GetWindowLongW(rig.Item(id), GWL_STYLE) & CBS_SORT, 0) << id;
+        const std::vector<std::string> breaches = ListContractBreaches(rig.window, shown, id);
+        EXPECT_TRUE(breaches.empty()) << id << "\n" << Joined(breaches);
     }
 }
 
-TEST(Win32PanelWindow, TheBarShowsAPositionOutsideItsRangeAtTheNearerEnd) {
+TEST(Win32PanelWindow, TheBarKeepsTheWindowContract) {
     WindowRig rig;
     ASSERT_TRUE(rig.Open());
-    const struct {
-        int pos;
-        int shown;
-    } cases[] = {{40, 40}, {150, 100}, {-5, 0}, {100, 100}, {0, 0}};
-    for (const auto& c : cases) {
-        rig.window.SetPos(IDC_PROGRESS, c.pos);
-        EXPECT_EQ(SendMessageW(rig.Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), c.shown) << c.pos;
-    }
+    ControlsShow shown(rig);
+    const std::vector<std::string> breaches = BarContractBreaches(rig.window, shown, IDC_PROGRESS);
+    EXPECT_TRUE(breaches.empty()) << Joined(breaches);
 }
 
 // Texts cross the operations as UTF-8 and reach the controls as UTF-16.

@@ -1,0 +1,41 @@
+// The panel operations' rules that the panel's logic relies on, as one table of cases run
+// over every window: the panel model, the Qt window and the Win32 window. A breach comes
+// back as a line naming its case, so each suite reports it in its own test framework.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "panel/panel_window.h"
+
+namespace pelmar {
+
+// What a window system shows, read past the panel operations.
+class ShownControls {
+public:
+    virtual ~ShownControls() = default;
+    virtual int BarPosition(int id) = 0;
+    virtual std::vector<std::string> ListItems(int id) = 0;  // UTF-8, top to bottom
+};
+
+struct BarCase {
+    const char* name;
+    int position;
+    int shown;
+};
+
+// Given in this order over the range 0..100 the connect sequence sets; each case moves what
+// the bar shows. INT_MIN is what `BarPosition` gives for a reading far below zero.
+extern const std::vector<BarCase> kBarCases;
+
+// The range 0..100, then each of kBarCases in turn.
+std::vector<std::string> BarContractBreaches(PanelWindow& window, ShownControls& shown, int id);
+
+// The list emptied, filled by insertion at explicit, appending and refused indexes, selected
+// inside and outside what it holds, and emptied again.
+std::vector<std::string> ListContractBreaches(PanelWindow& window, ShownControls& shown, int id);
+
+// The breaches one to a line, for a failure message.
+std::string Joined(const std::vector<std::string>& breaches);
+
+}  // namespace pelmar
