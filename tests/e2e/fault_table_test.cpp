@@ -161,8 +161,9 @@ public:
         }
         return true;
     }
-    void Stop() {
-        if (Running()) kill(m_pid, SIGTERM);
+    void Stop() { Signal(SIGTERM); }
+    void Signal(int signal) {
+        if (Running()) kill(m_pid, signal);
     }
     Clock::time_point EndedAt() const { return m_endedAt; }
     // Its exit status; -1 when a signal ended it.
@@ -391,5 +392,103 @@ std::string RowName(const ::testing::TestParamInfo<Fault>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeterFaults, FaultTable, ::testing::ValuesIn(kFaults), RowName);
+
+// --- stop signals: however many arrive together, the exit action runs once and the meter
+// is let go.
+
+struct StopCase {
+    const char* name;
+    std::vector<std::string> options;
+    // meter-sim's stderr line after which the signals are sent; null: once the panel's first
+    // tick has polled.
+    const char* cue;
+    std::vector<int> signals;
+    int gapMicroseconds;  // between one signal and the next
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// "0 ms apart": well under a millisecond, but after the first has been taken, which is what
+// two signals sent in one go (at once) seldom are.
+const StopCase kStops[] = {
+    {"two SIGTERMs at once", {}, nullptr, {SIGTERM, SIGTERM}, 0},
+    {"two SIGTERMs 0 ms apart", {}, nullptr, {SIGTERM, SIGTERM}, 300},
+    // A closed terminal: the shell passes its SIGHUP on, and the kernel's follows within a
+    // millisecond.
+    {"the shell's SIGHUP then the kernel's", {}, nullptr, {SIGHUP, SIGHUP}, 300},
+    {"SIGINT then SIGTERM 0 ms apart", {}, nullptr, {SIGINT, SIGTERM}, 300},
+    // The panel waits in the read: the signals wait with it, and the exit action follows.
+    {"two SIGTERMs during a 3 s stall",
+     {"--stall", "4:3"},
+     "fault: read 4",
+     {SIGTERM, SIGTERM},
+     300},
+    {"the SIGHUP pair during a 3 s stall",
+     {"--stall", "4:3"},
+     "fault: read 4",
+     {SIGHUP, SIGHUP},
+     300},
+};
+
+class StopTable : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopTable, TheExitActionRunsOnceAndTheMeterIsLetGo) {
+    const StopCase& c = GetParam();
+    std::string whyNot;
+    bool fuseMissing = false;
+    auto meter = MountedMeter::Start(c.options, &whyNot, &fuseMissing);
+    if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
+    ASSERT_TRUE(meter) << whyNot;
+
+    char folder[] = "/tmp/pelmar-stop-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    rmdir(folder);
+    Panel panel(folder, meter->MountPoint());
+    ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
+
+    Clock::time_point cue;
+    if (c.cue != nullptr) {
+        ASSERT_TRUE(WaitForCue(*meter, c.cue, panel, cue)) << panel.Output();
+        // Well inside the stall: the panel is in its read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } else {
+        const auto deadline = Clock::now() + kPatience;
+        // The scan's poll, the first refresh's, the first tick's.
+        while (CountOf(Commands(*meter), "2") < 3 && Clock::now() < deadline && panel.Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(panel.Running()) << panel.Output();
+    }
+    for (std::size_t i = 0; i < c.signals.size(); ++i) {
+        if (i > 0 && c.gapMicroseconds > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(c.gapMicroseconds));
+        panel.Signal(c.signals[i]);
+    }
+    ASSERT_TRUE(panel.WaitForEnd(Clock::now() + kPatience)) << "the panel hangs";
+    EXPECT_EQ(panel.ExitStatus(), 0) << "killed, or ended as a lost link\n" << panel.Output();
+    EXPECT_TRUE(panel.Boxes().empty()) << ::testing::PrintToString(panel.Boxes());
+
+    meter->TakeDown();
+    const std::vector<std::string> commands = Commands(*meter);
+    ASSERT_GE(commands.size(), kClosing.size()) << ::testing::PrintToString(commands);
+    EXPECT_TRUE(std::equal(kClosing.begin(), kClosing.end(),
+                           commands.end() - static_cast<long>(kClosing.size())))
+        << "the meter's last commands: " << ::testing::PrintToString(commands);
+    EXPECT_EQ(CountOf(commands, "l0"), 1) << ::testing::PrintToString(commands);
+    std::cout << "stop table: " << c.name << ": exit status " << panel.ExitStatus()
+              << ", \"l0\" reached the meter " << CountOf(commands, "l0") << " time(s)"
+              << std::endl;
+}
+
+std::string StopRowName(const ::testing::TestParamInfo<StopCase>& info) {
+    std::string name;
+    for (const char* ch = info.param.name; *ch != '\0'; ++ch) {
+        if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, StopTable, ::testing::ValuesIn(kStops), StopRowName);
 
 }  // namespace
