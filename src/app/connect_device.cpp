@@ -49,6 +49,9 @@ void CPelmarDlg::ConnectDevice() {
     // "l1" has already ended the dialog; the rest still runs, as the refresh is then a
     // no-op and the not-found message follows.
     ShowConnectedMeter();
+    // A record named on the command line starts with the meter's first tick; refused, it
+    // has said why once, and the panel runs without it.
+    if (m_bLinkDown == 0 && !m_strRecordAtConnect.empty()) StartRecord(m_strRecordAtConnect);
     // Only after the first refresh, so no tick can find the panel unfilled.
     m_window.SetTimer(ID_REFRESH_TIMER, kRefreshPeriodMs);
 }

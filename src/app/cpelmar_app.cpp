@@ -18,6 +18,8 @@ int CPelmarApp::InitInstance() {
     // name a key that nothing reads or writes; the panel stores nothing under it anyway.
     CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
     dialog.SetLinkLog(*m_log);
+    if (m_recordFiles != nullptr) dialog.SetRecordFiles(*m_recordFiles);
+    dialog.m_strRecordAtConnect = m_recordAtConnect;
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
     return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;

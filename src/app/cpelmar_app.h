@@ -1,6 +1,9 @@
 // The application: builds the panel on its own stack, runs it modally, and ends with it.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "link/drive_services.h"
 #include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
@@ -34,6 +37,10 @@ public:
     int InitInstance();
     // Where the panel's channel tells its scan and its failed transfers; silent until set.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
+    // The platform's record files and save dialog (see CPelmarDlg::SetRecordFiles), and the
+    // file the command line names, recorded into from the connect on.
+    void SetRecordFiles(RecordFiles& files) { m_recordFiles = &files; }
+    void SetRecordAtConnect(std::string path) { m_recordAtConnect = std::move(path); }
 
 private:
     PanelWindow& m_window;
@@ -42,6 +49,8 @@ private:
     SoundPlayer& m_sound;
     DriveChannel::BlockAllocator m_allocateBlock;
     LinkLog* m_log = &SilentLinkLog();
+    RecordFiles* m_recordFiles = nullptr;
+    std::string m_recordAtConnect;
 };
 
 }  // namespace pelmar

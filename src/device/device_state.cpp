@@ -31,10 +31,6 @@ void DeviceState::SeedDeviceState() {
     m_dGammaThrWanted = m_dGammaThr;
     m_dDoseThrWanted = m_dDoseThr;
     m_dSearchThrWanted = m_dSearchThr;
-
-    m_nTick = 0;
-    m_bEditingClock = 0;
-    m_bEditingThreshold = 0;
 }
 
 double* DeviceThreshold(DeviceState& state, int mode) {

@@ -90,11 +90,6 @@ struct DeviceState {
     double m_dKeym = 0;  // m
     int m_nKeyn = 0;     // n
 
-    // Panel members that the seeding resets with the rest.
-    int m_nTick = 0;
-    int m_bEditingClock = 0;
-    int m_bEditingThreshold = 0;
-
     // Seeds wanted values from the meter's first record, and shown values one off so
     // that the first echo fills every list and check box.
     void SeedDeviceState();

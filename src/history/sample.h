@@ -8,7 +8,7 @@ namespace pelmar::history {
 
 struct Sample {
     std::chrono::system_clock::time_point time;  // the PC's clock at the poll
-    int mode = 0;           // the meter's mode number
+    int mode = 0;                                // the meter's mode number
     double value = 0;       // the reading of that mode in its base unit, as the readout computes it
     double threshold = 0;   // that mode's threshold, same unit
     bool alarm = false;     // the status block's alarm bit

@@ -13,15 +13,13 @@ constexpr std::size_t kFirstReserve = 1024;
 
 }  // namespace
 
-SampleHistory::SampleHistory(std::size_t capacity) : m_capacity(std::max<std::size_t>(capacity, 1)) {}
+SampleHistory::SampleHistory(std::size_t capacity)
+    : m_capacity(std::max<std::size_t>(capacity, 1)) {}
 
 void SampleHistory::Append(const Sample& sample) {
-    const Stored stored{sample.time.time_since_epoch().count(),
-                        sample.value,
-                        sample.threshold,
-                        sample.background,
-                        static_cast<std::int32_t>(sample.mode),
-                        sample.alarm};
+    const Stored stored{
+        sample.time.time_since_epoch().count(), sample.value, sample.threshold, sample.background,
+        static_cast<std::int32_t>(sample.mode), sample.alarm};
     ++m_appended;
     if (m_size < m_capacity) {
         if (m_ring.size() == m_ring.capacity()) {
@@ -38,7 +36,8 @@ void SampleHistory::Append(const Sample& sample) {
 Sample SampleHistory::operator[](std::size_t i) const {
     const Stored& s = m_ring[(m_head + i) % m_capacity];
     Sample sample;
-    sample.time = std::chrono::system_clock::time_point(std::chrono::system_clock::duration(s.ticks));
+    sample.time =
+        std::chrono::system_clock::time_point(std::chrono::system_clock::duration(s.ticks));
     sample.mode = s.mode;
     sample.value = s.value;
     sample.threshold = s.threshold;

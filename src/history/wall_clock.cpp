@@ -7,7 +7,9 @@ namespace {
 
 class SystemClock final : public WallClock {
 public:
-    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+    std::chrono::system_clock::time_point Now() override {
+        return std::chrono::system_clock::now();
+    }
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "link/drive_channel.h"
+#include "link/aligned_block.h"
 
 namespace pelmar {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "link/drive_channel.h"
+#include "link/aligned_block.h"
 
 namespace pelmar {
 

@@ -2,17 +2,14 @@
 // Its members keep the names the rest of the panel uses; CPelmarDlg inherits them.
 #pragma once
 
-#include <cstddef>
-#include <memory>
 #include <string>
 
 #include "device/device_state.h"
+#include "link/aligned_block.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
 
 namespace pelmar {
-
-constexpr std::size_t kBlockSize = 512;
 
 // The transfer that failed.
 enum class FailedTransfer {
@@ -30,31 +27,6 @@ class LinkFailureHandler {
 public:
     virtual ~LinkFailureHandler() = default;
     virtual void OnLinkFailure(FailedTransfer transfer) = 0;
-};
-
-// 512 bytes of page-aligned, zero-filled memory, as uncached transfers require. The memory
-// comes from the portable aligned allocation, or from a platform's own page allocator
-// handed in with the function that gives it back.
-class AlignedBlock {
-public:
-    using Release = void (*)(unsigned char*);
-
-    AlignedBlock() : m_data(nullptr, Free{nullptr}) {}
-    // Takes over memory of at least 512 page-aligned, zero-filled bytes; null makes an empty
-    // block.
-    AlignedBlock(unsigned char* memory, Release release) : m_data(memory, Free{release}) {}
-    // An empty block when memory is short.
-    static AlignedBlock Allocate();
-    unsigned char* get() const { return m_data.get(); }
-    explicit operator bool() const { return m_data != nullptr; }
-    void reset() { m_data.reset(); }
-
-private:
-    struct Free {
-        Release release;
-        void operator()(unsigned char* p) const { release(p); }
-    };
-    std::unique_ptr<unsigned char, Free> m_data;
 };
 
 class DriveChannel {
@@ -78,15 +50,23 @@ public:
     // file failed and why; silent until set. The log must outlive the channel.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
 
-    // The status-record parser over m_rxBlock.
+    // What the last status read left in the receive block, and the transfer block (null
+    // once released): to look at, never to write through.
+    const unsigned char* ReceivedBlock() const { return m_rxBlock; }
+    const unsigned char* IoBlock() const { return m_pIoBlock.get(); }
+
+    // The drive the scan took ("E:") and its data file ("E:DATA.TXT"), and the link flag.
+    char m_szRoot[3] = {};
+    char m_szDataPath[16] = {};
+    int m_bLinkDown = 1;
+
+protected:
+    // The status-record parser over m_rxBlock, from the cursor m_nParsePos.
     void ParseStatus();
     std::string NextToken();
     double NextReal();
     int NextInt();
 
-    char m_szRoot[3] = {};
-    char m_szDataPath[16] = {};
-    int m_bLinkDown = 1;
     AlignedBlock m_pIoBlock;
     alignas(4096) unsigned char m_rxBlock[kBlockSize] = {};
     int m_nParsePos = 0;

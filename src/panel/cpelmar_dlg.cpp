@@ -1,4 +1,4 @@
-// Construction of the panel and the channel's failure path.
+// Construction of the panel, its seeding and the channel's failure path.
 #include "panel/cpelmar_dlg.h"
 
 #include <algorithm>
@@ -17,6 +17,14 @@ CPelmarDlg::CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& 
       m_window(window),
       m_sound(sound),
       m_clock(clock) {}
+
+// A meter taken at connect starts a fresh tick count, and no field is being edited yet.
+void CPelmarDlg::SeedDeviceState() {
+    DeviceState::SeedDeviceState();
+    m_nTick = 0;
+    m_bEditingClock = 0;
+    m_bEditingThreshold = 0;
+}
 
 // After a failed read there is nothing to show, so the ticks stop; after a failed command
 // they go on while the message is up, and skip their polls as the link is down.

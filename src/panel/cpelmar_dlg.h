@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,23 @@
 #include "panel/local_clock.h"
 #include "panel/message_map.h"
 #include "panel/panel_window.h"
+#include "panel/record_file.h"
 #include "res/icon.h"
 
 namespace pelmar {
 
 class SoundPlayer;  // panel/sound_player.h
+class CPelmarDlg;
+
+// Hands each sample of a good poll to the dialog's record (panel/recorder.cpp).
+class RecordSink final : public history::SampleSink {
+public:
+    explicit RecordSink(CPelmarDlg& dlg) : m_dlg(dlg) {}
+    void OnSample(const history::Sample& sample) override;
+
+private:
+    CPelmarDlg& m_dlg;
+};
 
 // Keys the window layer hands to PreTranslateMessage before the dialog's own handling.
 enum class Key { Return, Escape, Other };
@@ -35,6 +48,10 @@ public:
     CPelmarDlg(const CPelmarDlg&) = delete;
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
     ~CPelmarDlg() override = default;
+
+    // --- the seeding: panel/cpelmar_dlg.cpp. device/'s seeding of the wanted and shown
+    // values, and the panel's own flags, which start again with each meter.
+    void SeedDeviceState();
 
     // --- start-up and connect: app/connect_device.cpp
     int OnInitDialog();
@@ -57,6 +74,22 @@ public:
     // Where the samples take their time from; the system clock unless a test sets one. The
     // clock must outlive the dialog.
     void SetWallClock(history::WallClock& clock) { m_wallClock = &clock; }
+
+    // --- the record of the readings, only when asked: panel/recorder.cpp
+    // The platform's files and save dialog; without them nothing can be recorded. They must
+    // outlive the dialog.
+    void SetRecordFiles(RecordFiles& files) { m_recordFiles = &files; }
+    bool CanRecord() const { return m_recordFiles != nullptr; }
+    // Appends every good poll to `path` from the next tick on; false, with one message, when
+    // the file is refused or cannot be opened. A record already kept is stopped first.
+    bool StartRecord(const std::string& path);
+    void StopRecord();
+    bool IsRecording() const { return m_recordFile != nullptr; }
+    // Where the record goes; empty when none is kept.
+    const std::string& RecordPath() const { return m_strRecordPath; }
+    // The menu's check item: stops the record, or asks for a file and starts one.
+    void OnRecordItem();
+    void RecordSample(const history::Sample& sample);
 
     // --- readout and settings echo: panel/refresh_panel.cpp
     void RefreshPanel();
@@ -96,6 +129,12 @@ public:
     bool OnNotify(Notification code, int id);
 
     // --- members
+    // The refresh tick's counter, 0..2 (app/refresh_timer.cpp).
+    int m_nTick = 0;
+    // The operator is editing the clock row, or the threshold: the readout leaves it alone
+    // (panel/field_editing.cpp).
+    int m_bEditingClock = 0;
+    int m_bEditingThreshold = 0;
     FontSpec m_fontSmall;
     FontSpec m_fontLarge;
     const IconImage* m_hIcon;
@@ -109,6 +148,8 @@ public:
     bool m_bLinkLostShown = false;
     // Every good poll of the session, a day of them at most.
     history::SampleHistory m_history;
+    // The file named on the command line, recorded into from the connect on; empty: none.
+    std::string m_strRecordAtConnect;
 
 protected:
     PanelWindow& m_window;
@@ -118,6 +159,10 @@ protected:
 private:
     history::WallClock* m_wallClock = &history::SystemWallClock();
     std::vector<history::SampleSink*> m_sampleSinks;
+    RecordFiles* m_recordFiles = nullptr;
+    std::unique_ptr<RecordFile> m_recordFile;
+    std::string m_strRecordPath;
+    RecordSink m_recordSink{*this};
 
     // The channel's failure path (panel/cpelmar_dlg.cpp).
     void OnLinkFailure(FailedTransfer transfer) override;

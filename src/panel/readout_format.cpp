@@ -13,8 +13,6 @@ namespace pelmar {
 
 namespace {
 
-constexpr double kStepLimit = 999.9;
-constexpr double kStepDivisor = 1000;
 constexpr double kPercent = 100;
 constexpr double kSecondsPerMinute = 60;
 constexpr double kMaxAccumMinutes = 5999;
@@ -25,24 +23,6 @@ std::string WithUnit(const std::string& number, const char* unit) {
 }
 
 }  // namespace
-
-ScaledReading ScaleReading(double value, std::size_t unitCount) {
-    const int lastStep = unitCount > 0 ? static_cast<int>(unitCount) - 1 : 0;
-    int step = 0;
-    // An infinity never drops below the limit; the parser saturates, so only finite values
-    // arrive, but the loop must end for anything.
-    while (step < lastStep && std::isfinite(value) && value >= kStepLimit) {
-        value /= kStepDivisor;
-        ++step;
-    }
-    return {FormatReading(value), step};
-}
-
-std::string FormatReading(double value) {
-    if (value < 10) return FormatFixed(value, 2, 4);
-    if (value < 100) return FormatFixed(value, 1, 4);
-    return FormatFixed(value, 0, 4);
-}
 
 int BarPosition(double reading, double threshold, double perMinute) {
     if (!(threshold > 0)) return 100;

@@ -7,21 +7,9 @@
 #include <string>
 
 #include "device/device_state.h"
+#include "device/unit_scaling.h"  // ScaleReading, FormatReading: the readout's unit steps
 
 namespace pelmar {
-
-// A reading brought into the unit that fits it: divided by 1000 while it is at or above
-// 999.9 and a larger unit remains, then formatted with two, one or no decimals by size.
-struct ScaledReading {
-    std::string text;
-    int step;  // index into the mode's units: 0 micro-, 1 milli-, 2 the whole unit
-};
-// unitCount: how many units the mode has (the mode table's units); the reading is never
-// carried past the last of them, so the unit always matches the number.
-ScaledReading ScaleReading(double value, std::size_t unitCount = 3);
-
-// "%4.2f", "%4.1f" or "%4.0f" by the size of the value (bounds 10 and 100, strict).
-std::string FormatReading(double value);
 
 // The progress position of a reading against a threshold: reading x 100 x perMinute ÷
 // threshold, truncated toward zero, capped at 100; a threshold of 0 or below gives 100.

@@ -9,6 +9,14 @@ inline constexpr const char* kNotFound = "Прибор не найден";
 inline constexpr const char* kAskResetDose = "Сбросить дозу ?";
 inline constexpr const char* kAskClearLog = "Очистить журнал ?";
 
+// The record of the readings in a file.
+inline constexpr const char* kRecordStopped = "Запись в файл остановлена";
+inline constexpr const char* kRecordNotOpened = "Не удалось открыть файл для записи";
+inline constexpr const char* kRecordNotARecord =
+    "Этот файл не является записью показаний: дописывать в него нельзя";
+inline constexpr const char* kRecordOnMeterDisk =
+    "На диск прибора запись не ведётся: выберите файл на другом диске";
+
 // Separators of the clock row.
 inline constexpr const char* kTimeSeparator = ":";
 inline constexpr const char* kDateSeparator = "/";

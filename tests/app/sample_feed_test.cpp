@@ -11,21 +11,13 @@
 #include "history/wall_clock.h"
 #include "panel/control_ids.h"
 #include "support/panel_rig.h"
+#include "support/stepping_wall_clock.h"
 
 namespace pelmar {
 namespace {
 
 using std::chrono::seconds;
 using std::chrono::system_clock;
-
-const system_clock::time_point kStart(seconds(1'715'940'000));
-
-// A second later at every reading.
-class SteppingClock : public history::WallClock {
-public:
-    system_clock::time_point Now() override { return kStart + seconds(m_reads++); }
-    int m_reads = 0;
-};
 
 struct Recorder : history::SampleSink {
     Recorder(std::vector<std::string>& log, std::string label)
@@ -46,7 +38,7 @@ struct Sampled : PanelRig {
         dlg.SetWallClock(wall);
         Start(StatusRecord::Full());
     }
-    SteppingClock wall;
+    SteppingWallClock wall;
 };
 
 TEST(SampleFeed, EachGoodTickAppendsItsSampleAtTheClocksTime) {
@@ -64,7 +56,7 @@ TEST(SampleFeed, EachGoodTickAppendsItsSampleAtTheClocksTime) {
     ASSERT_EQ(h.Size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(h[i].time, kStart + seconds(static_cast<int>(i)));
+        EXPECT_EQ(h[i].time, kSteppingStart + seconds(static_cast<int>(i)));
         EXPECT_EQ(h[i].mode, 1);
         EXPECT_DOUBLE_EQ(h[i].value, std::stod(ticks[i].rate));
         EXPECT_DOUBLE_EQ(h[i].threshold, 0.30);

@@ -61,9 +61,6 @@ TEST(SeedDeviceState, WantedEqualsDeviceAndShownIsOneOff) {
         s.*kSettings[i].wanted = 6000;
     }
     for (int mode : kModes) *WantedThreshold(s, mode) = -99;
-    s.m_nTick = 2;
-    s.m_bEditingClock = 1;
-    s.m_bEditingThreshold = 1;
 
     s.SeedDeviceState();
 
@@ -80,9 +77,6 @@ TEST(SeedDeviceState, WantedEqualsDeviceAndShownIsOneOff) {
         seeded.insert(*WantedThreshold(s, mode));
     }
     EXPECT_EQ(seeded.size(), std::size(kModes));
-    EXPECT_EQ(s.m_nTick, 0);
-    EXPECT_EQ(s.m_bEditingClock, 0);
-    EXPECT_EQ(s.m_bEditingThreshold, 0);
 }
 
 // A mode's threshold is the member its status key fills: a record carrying only that key

@@ -55,7 +55,7 @@ TEST(SampleHistory, OldestFirstAndTheOldestGoesWhenFull) {
         std::size_t size;
         int oldest;  // the value of the oldest kept; values count from 0
     } cases[] = {
-        {"empty", 0, 0, -1},     {"one", 1, 1, 0},           {"below capacity", 4, 4, 0},
+        {"empty", 0, 0, -1},       {"one", 1, 1, 0},           {"below capacity", 4, 4, 0},
         {"exactly full", 5, 5, 0}, {"one past full", 6, 5, 1}, {"many times round", 23, 5, 18},
     };
     for (const auto& c : cases) {

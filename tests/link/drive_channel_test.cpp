@@ -164,7 +164,7 @@ TEST_F(Channel, ScanWithoutTransferMemoryFindsNothing) {
     scan->ScanDrives();
 
     EXPECT_EQ(scan->m_bLinkDown, 1);
-    EXPECT_FALSE(scan->m_pIoBlock);
+    EXPECT_EQ(scan->IoBlock(), nullptr);
     EXPECT_THAT(drives.Calls(), IsEmpty());
     EXPECT_THAT(failure.events, IsEmpty());
 }
@@ -399,7 +399,7 @@ TEST_F(Channel, NothingIsTransferredAfterTheTransferBlockIsReleased) {
     channel.SendCommand("l0");
     channel.ReadStatus();
 
-    EXPECT_FALSE(channel.m_pIoBlock);
+    EXPECT_EQ(channel.IoBlock(), nullptr);
     EXPECT_EQ(channel.m_bLinkDown, 1);
     EXPECT_THAT(drives.Calls(), IsEmpty());
 }
@@ -514,12 +514,13 @@ TEST_F(Channel, PollWhileTheLinkIsDownChangesNothing) {
     drives.ClearLog();
     drives.SetStatus('E', MeterWithSerial(777));
     const auto before = StatusValues(state);
-    const std::string block(reinterpret_cast<const char*>(channel.m_rxBlock), kBlockSize);
+    const std::string block(reinterpret_cast<const char*>(channel.ReceivedBlock()), kBlockSize);
 
     channel.ReadStatus();
     EXPECT_THAT(drives.Calls(), IsEmpty());
     EXPECT_EQ(StatusValues(state), before);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(channel.m_rxBlock), kBlockSize), block);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(channel.ReceivedBlock()), kBlockSize),
+              block);
 }
 
 // --- blocks that hold no status
@@ -708,7 +709,7 @@ TEST(AlignedBlock, ReceiveBlockOfAChannelOnTheHeapIsPageAligned) {
     FakeDrives drives;
     RecordingFailureHandler failure;
     auto channel = std::make_unique<DriveChannel>(state, drives, failure);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(channel->m_rxBlock) % 4096, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(channel->ReceivedBlock()) % 4096, 0u);
 }
 
 // A platform's own page allocator (VirtualAlloc on Windows): the channel takes its block at
@@ -739,7 +740,7 @@ TEST(AlignedBlock, APlatformsBlockGoesBackThroughItsOwnReleaseOnce) {
         drives.AddMeter('E', MeterWithSerial(111));
         channel->ScanDrives();
         ASSERT_EQ(channel->m_bLinkDown, 0);
-        EXPECT_EQ(channel->m_pIoBlock.get(), g_platformPage);
+        EXPECT_EQ(channel->IoBlock(), g_platformPage);
         EXPECT_EQ(g_platformAllocations, 1);
         EXPECT_THAT(g_platformReleases, IsEmpty()) << "kept while the link is up";
 

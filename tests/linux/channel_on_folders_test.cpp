@@ -101,7 +101,7 @@ TEST_F(ChannelOnFolders, PollReadsTheDataFileAsItIsNow) {
     m_channel->ReadStatus();
     EXPECT_EQ(m_channel->m_bLinkDown, 0);
     EXPECT_EQ(m_state.m_nLogCount, 12);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(m_channel->m_rxBlock), 6),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_channel->ReceivedBlock()), 6),
               std::string("k12,Z\0", 6));
 }
 

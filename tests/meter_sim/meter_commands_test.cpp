@@ -1,6 +1,8 @@
 // What the meter makes of each block it is sent: acted on, refused, unknown or malformed,
-// and the log line that records it.
+// and the log line that records it, in the log file.
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,27 @@ TEST(CommandLogLine, RecordsTimeVerdictTextAndReason) {
          "2.500 malformed \"\\xA5\\xA5...\" (no COMMANDLINE: prefix)"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLogLine(c.seconds, c.outcome), c.line);
+}
+
+// Each line reaches the file as it is recorded, after what an earlier run left there; no
+// path keeps no file, and a file that cannot be made is refused.
+TEST(CommandLog, AppendsEachLineToItsFileAtOnce) {
+    const std::string path = ::testing::TempDir() + "meter_sim_command_log.txt";
+    std::ofstream(path) << "earlier run\n";
+    CommandLog log;
+    ASSERT_TRUE(log.Open(path));
+    log.Record(1, {Verdict::Done, "S1", ""});
+    log.Record(2.5, {Verdict::Rejected, "R9", "log interval must be 0 to 4"});
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::remove(path.c_str());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"earlier run", "1.000 ok \"S1\"",
+                                        "2.500 rejected \"R9\" (log interval must be 0 to 4)"}));
+
+    EXPECT_TRUE(CommandLog().Open(""));
+    EXPECT_FALSE(CommandLog().Open(::testing::TempDir() + "no such folder/log.txt"));
 }
 
 }  // namespace

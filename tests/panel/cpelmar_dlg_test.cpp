@@ -19,10 +19,26 @@ TEST_F(PanelTest, ANewDialogHoldsTheIconEmptyFontsAndStringsAndNoLink) {
     EXPECT_TRUE(dlg.m_strTitle.empty());
     EXPECT_TRUE(dlg.m_strFirmware.empty());
     EXPECT_EQ(dlg.m_bLinkDown, 1);
-    EXPECT_TRUE(std::all_of(std::begin(dlg.m_rxBlock), std::end(dlg.m_rxBlock),
-                            [](unsigned char b) { return b == 0; }));
+    const unsigned char* received = dlg.ReceivedBlock();
+    EXPECT_TRUE(
+        std::all_of(received, received + kBlockSize, [](unsigned char b) { return b == 0; }));
     EXPECT_TRUE(model.Log().empty());
     EXPECT_TRUE(drives.Calls().empty());
+}
+
+// The dialog's seeding is device/'s and, beside it, the panel's own flags start again.
+TEST_F(PanelTest, SeedingStartsTheTickAndTheEditingFlagsAgain) {
+    Connect(StatusRecord::Full().Set('S', "2").Set('O', "131"));
+    dlg.m_nTick = 2;
+    dlg.m_bEditingClock = 1;
+    dlg.m_bEditingThreshold = 1;
+    dlg.m_nModeWanted = 4;
+    dlg.SeedDeviceState();
+    EXPECT_EQ(dlg.m_nTick, 0);
+    EXPECT_EQ(dlg.m_bEditingClock, 0);
+    EXPECT_EQ(dlg.m_bEditingThreshold, 0);
+    EXPECT_EQ(dlg.m_nModeWanted, 2);
+    EXPECT_EQ(dlg.m_nSoundShown, 132);
 }
 
 TEST_F(PanelTest, WhileTheLinkIsDownNothingReachesTheDrives) {

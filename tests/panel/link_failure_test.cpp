@@ -82,7 +82,7 @@ TEST(LinkFailure, OneMessageTheClosingCommandsTriedAndTheEnd) {
         EXPECT_TRUE(panel->model.Ended()) << c.what;
         EXPECT_EQ(panel->model.Result(), kResultCancel) << c.what;
         EXPECT_EQ(panel->dlg.m_bLinkDown, 1) << c.what;
-        EXPECT_FALSE(panel->dlg.m_pIoBlock) << c.what;
+        EXPECT_EQ(panel->dlg.IoBlock(), nullptr) << c.what;
         EXPECT_THAT(panel->drives.Misuses(), IsEmpty()) << c.what;
         EXPECT_EQ(panel->drives.OpenFileCount(), 0) << c.what;
     }

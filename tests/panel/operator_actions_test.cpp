@@ -206,7 +206,7 @@ TEST(ExitAction, SwitchesTheLinkOffAndEndsThePanel) {
         EXPECT_THAT(panel->SentWithPolls(), ElementsAre("Z", "l0", "a")) << c.what;
         EXPECT_TRUE(panel->model.Ended()) << c.what;
         EXPECT_EQ(panel->model.Result(), kResultOk) << c.what;
-        EXPECT_FALSE(panel->dlg.m_pIoBlock) << c.what;
+        EXPECT_EQ(panel->dlg.IoBlock(), nullptr) << c.what;
         EXPECT_EQ(panel->dlg.m_bLinkDown, 1) << c.what;
     }
 }
@@ -218,7 +218,7 @@ TEST(ExitAction, WithTheLinkDownSendsNothing) {
         ASSERT_TRUE(c.act(panel->model)) << c.what;
         EXPECT_THAT(panel->SentWithPolls(), IsEmpty()) << c.what;
         EXPECT_TRUE(panel->model.Ended()) << c.what;
-        EXPECT_FALSE(panel->dlg.m_pIoBlock) << c.what;
+        EXPECT_EQ(panel->dlg.IoBlock(), nullptr) << c.what;
     }
 }
 
@@ -231,7 +231,7 @@ TEST(ExitAction, FailedFirstCommandSkipsTheRest) {
     EXPECT_THAT(panel->SentWithPolls(), IsEmpty());
     ASSERT_EQ(panel->model.Boxes().size(), 1u);
     EXPECT_EQ(panel->model.Boxes()[0].text, text::kLinkLost);
-    EXPECT_FALSE(panel->dlg.m_pIoBlock);
+    EXPECT_EQ(panel->dlg.IoBlock(), nullptr);
     EXPECT_TRUE(panel->model.Ended());
     // Ended once, as a lost link, not a second time as the operator's exit.
     EXPECT_EQ(panel->model.Count(Op::EndDialog), 1u);

@@ -54,9 +54,14 @@ TEST(SampleOf, EachModeInItsBaseUnit) {
 
 // The corrected gamma background, as the panel shows it, not the meter's raw count.
 TEST(SampleOf, GammaBackgroundIsTheCorrectedOneThePanelShows) {
-    const DeviceState state =
-        Parsed(StatusRecord::Full().Set('S', "1").Set('y', "4").Set('H', "1").Set('s', "2")
-                   .Set('o', "1").Set('J', "0.01").Set('K', "1"));
+    const DeviceState state = Parsed(StatusRecord::Full()
+                                         .Set('S', "1")
+                                         .Set('y', "4")
+                                         .Set('H', "1")
+                                         .Set('s', "2")
+                                         .Set('o', "1")
+                                         .Set('J', "0.01")
+                                         .Set('K', "1"));
     const history::Sample s = SampleOf(state, {});
     EXPECT_NEAR(s.background, 3.00502, 1e-5);
     EXPECT_EQ(s.background, BackgroundValueOf(state));

@@ -11,11 +11,24 @@
 
 namespace pelmar {
 
+// The channel with its receive block, its parse cursor and the parser's steps open to a
+// test that fills the block by hand and walks it.
+class OpenChannel : public DriveChannel {
+public:
+    using DriveChannel::DriveChannel;
+    using DriveChannel::m_nParsePos;
+    using DriveChannel::m_rxBlock;
+    using DriveChannel::NextInt;
+    using DriveChannel::NextReal;
+    using DriveChannel::NextToken;
+    using DriveChannel::ParseStatus;
+};
+
 struct ChannelRig {
     DeviceState state;
     FakeDrives drives;
     RecordingFailureHandler failure;
-    DriveChannel channel{state, drives, failure};
+    OpenChannel channel{state, drives, failure};
 
     // Puts a meter with this status at `letter` and scans; true when the channel took it.
     // The call log is emptied afterwards, so a test sees only what it does itself.

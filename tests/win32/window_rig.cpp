@@ -49,6 +49,12 @@ WindowRig::WindowRig(const StatusRecord& record, const Win32AccessibilityApi& ac
     dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
 }
 
+WindowRig::WindowRig(const StatusRecord& record, const Win32ControlApi& controls)
+    : window(GetModuleHandleW(nullptr), PanelTemplate(), SystemAccessibilityApi(), controls) {
+    drives.AddMeter('E', record.Text());
+    dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+}
+
 WindowRig::WindowRig(NoMeter) : window(GetModuleHandleW(nullptr)) {
     dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
 }

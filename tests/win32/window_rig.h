@@ -19,6 +19,8 @@ struct WindowRig {
     explicit WindowRig(const StatusRecord& record = StatusRecord::Full());
     // The window's controls named through `accessibility` instead of the system's service.
     WindowRig(const StatusRecord& record, const Win32AccessibilityApi& accessibility);
+    // The window's controls reached through `controls` instead of the system's calls.
+    WindowRig(const StatusRecord& record, const Win32ControlApi& controls);
     // No meter at all: every drive letter is empty.
     struct NoMeter {};
     explicit WindowRig(NoMeter);

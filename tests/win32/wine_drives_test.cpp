@@ -160,7 +160,7 @@ TEST_F(WineDrives, TheChannelTakesTheRemovableDriveAndZeroFillsAShortRead) {
     WriteFileAt("R:\\DATA.TXT", shortStatus);
     channel->ReadStatus();
     EXPECT_EQ(channel->m_bLinkDown, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(channel->m_rxBlock), kBlockSize),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(channel->ReceivedBlock()), kBlockSize),
               shortStatus + std::string(kBlockSize - shortStatus.size(), '\0'));
     EXPECT_TRUE(failure.events.empty());
     for (const char* decoy : {"F:\\DATA.TXT", "O:\\DATA.TXT", "N:\\DATA.TXT"}) DeleteFileA(decoy);

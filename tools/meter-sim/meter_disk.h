@@ -4,28 +4,17 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <unordered_map>
 
 #include "command_block.h"
+#include "command_log.h"
 #include "fault_plan.h"
 #include "meter_model.h"
 
 struct fuse_session;
 
 namespace metersim {
-
-// Every block the meter receives, as a line in an optional file; refusals also on stderr.
-class CommandLog {
-public:
-    // An empty path keeps no file. False when the file cannot be opened.
-    bool Open(const std::string& path);
-    void Record(double secondsSinceStart, const CommandOutcome& outcome);
-
-private:
-    std::ofstream m_file;
-};
 
 class MeterDisk {
 public:

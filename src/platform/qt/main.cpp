@@ -9,12 +9,14 @@
 #include "app/cpelmar_app.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
+#include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_link_log.h"
 #include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_russian.h"
+#include "platform/qt/record_file_dialog.h"
 #include "platform/qt/stop_signals.h"
 
 namespace {
@@ -29,6 +31,23 @@ void TraceTitleTo(const QString& path, pelmar::QtPanelWindow& window) {
         }
     });
 }
+
+// The record's files on Linux, named in Qt's save dialog; the meter's disk is the folder its
+// drive letter stands for.
+class QtRecordFiles final : public pelmar::LinuxRecordFiles {
+public:
+    QtRecordFiles(QWidget& window, pelmar::LinuxDriveServices& drives)
+        : LinuxRecordFiles([&drives](const std::string& root) {
+              return root.empty() ? std::string() : drives.DriveAt(root[0]).folder;
+          }),
+          m_window(window) {}
+    std::string Choose(const std::string& fileName) override {
+        return pelmar::ChooseRecordFile(&m_window, fileName);
+    }
+
+private:
+    QWidget& m_window;
+};
 
 }  // namespace
 
@@ -54,5 +73,7 @@ int main(int argc, char** argv) {
     const pelmar::StopSignals stop([&window] { window.RequestExit(); });
     pelmar::CPelmarApp panel(window, window, drives, sound);
     panel.SetLinkLog(diagnostics);
+    QtRecordFiles records(window, drives);
+    panel.SetRecordFiles(records);
     return panel.InitInstance();
 }

@@ -41,6 +41,7 @@ bool Win32PanelWindow::OnCommand(int id, int code) {
         case ControlKind::DefaultPushButton:
         case ControlKind::CheckBox:
             if (code != BN_CLICKED) return false;
+            ForgetOperatorChange(c->kind, id);
             Notify(Notification::Clicked, id);
             return true;
         case ControlKind::DropDownList:
@@ -48,6 +49,10 @@ bool Win32PanelWindow::OnCommand(int id, int code) {
             Notify(Notification::SelChange, id);
             return true;
         case ControlKind::Edit:
+            if (code == EN_CHANGE) {
+                ForgetOperatorChange(c->kind, id);
+                return false;
+            }
             if (code == EN_SETFOCUS) {
                 Notify(Notification::SetFocus, id);
             } else if (code == EN_KILLFOCUS) {

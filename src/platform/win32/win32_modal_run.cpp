@@ -19,8 +19,9 @@ Key DialogKeyOf(const MSG& msg) {
 }  // namespace
 
 Win32PanelWindow::Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl,
-                                   const Win32AccessibilityApi& accessibility)
-    : m_module(module), m_template(tmpl), m_accessibility(accessibility) {}
+                                   const Win32AccessibilityApi& accessibility,
+                                   const Win32ControlApi& controls)
+    : m_module(module), m_template(tmpl), m_accessibility(accessibility), m_controls(controls) {}
 
 Win32PanelWindow::~Win32PanelWindow() {
     Close();
@@ -38,6 +39,7 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
     CreateDialogIndirectParamW(m_module, reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr,
                                &Win32PanelWindow::DialogProc, reinterpret_cast<LPARAM>(this));
     if (m_hwnd == nullptr) return false;
+    FindItems();
     // A themed bar is one smooth strip whatever its style; without a theme it keeps its
     // segments, as the panel's bar has them.
     if (HWND bar = Item(IDC_PROGRESS)) SetWindowTheme(bar, L" ", L" ");
@@ -133,6 +135,8 @@ void Win32PanelWindow::Close() {
     for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
     m_timers.clear();
     m_names.reset();
+    m_items.clear();
+    m_shown.clear();
     HWND hwnd = m_hwnd;
     m_hwnd = nullptr;
     DestroyWindow(hwnd);

@@ -7,14 +7,17 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "app/cpelmar_app.h"
 #include "panel/panel_window.h"
 #include "platform/win32/gdi_font.h"
 #include "platform/win32/win32_accessible_names.h"
+#include "platform/win32/win32_control_api.h"
 #include "res/dialog_template.h"
 
 namespace pelmar {
@@ -23,10 +26,11 @@ class Win32PanelWindow : public PanelWindow, public ModalHost {
 public:
     // `module` holds the dialog resource and icon 128; `tmpl` is the data that resource was
     // made from, which tells each control's kind and its accessible name; `accessibility`
-    // reaches the service that gives the controls those names.
-    explicit Win32PanelWindow(
-        HINSTANCE module, const DialogTemplate& tmpl = PanelTemplate(),
-        const Win32AccessibilityApi& accessibility = SystemAccessibilityApi());
+    // reaches the service that gives the controls those names; `controls` the calls that
+    // change and read the controls.
+    explicit Win32PanelWindow(HINSTANCE module, const DialogTemplate& tmpl = PanelTemplate(),
+                              const Win32AccessibilityApi& accessibility = SystemAccessibilityApi(),
+                              const Win32ControlApi& controls = SystemControlApi());
     ~Win32PanelWindow() override;
     Win32PanelWindow(const Win32PanelWindow&) = delete;
     Win32PanelWindow& operator=(const Win32PanelWindow&) = delete;
@@ -99,11 +103,28 @@ private:
     bool Live() const { return m_dialog != nullptr && !m_ended && m_hwnd != nullptr; }
     int RunBox(UINT style, const std::string& text);
     const ControlTemplate* TemplateOf(int id) const;
+    // What the program last asked of a control, so that an operation asking it again
+    // leaves the control alone: every call would repaint it or ask the server. What the
+    // operator can change (an edit's text, a check box) is forgotten when he changes it.
+    struct ShownState {
+        std::optional<std::wstring> text;
+        std::optional<bool> visible;
+        std::optional<bool> enabled;
+        std::optional<bool> checked;
+        HFONT font = nullptr;
+        std::optional<std::pair<int, int>> range;
+        std::optional<int> pos;
+    };
+    void ForgetOperatorChange(ControlKind kind, int id);
+    void FindItems();
 
     HINSTANCE m_module;
     const DialogTemplate& m_template;
     const Win32AccessibilityApi& m_accessibility;
+    const Win32ControlApi& m_controls;
     HWND m_hwnd = nullptr;
+    std::map<int, HWND> m_items;  // the template's controls, looked up once
+    std::map<int, ShownState> m_shown;
     std::unique_ptr<AccessibleNames> m_names;  // as long as the window
     CPelmarDlg* m_dialog = nullptr;
     HICON m_icon = nullptr;

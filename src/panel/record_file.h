@@ -1,0 +1,41 @@
+// The file the readings are recorded in, as the panel needs it: the platform opens it for
+// appending and appends whole lines; the panel decides what goes in and when to stop.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace pelmar {
+
+class RecordFile {
+public:
+    virtual ~RecordFile() = default;
+    // Appends the whole line at the end in one write, or nothing of it: false with the
+    // system's reason (a full disk, the disk gone, no permission).
+    virtual bool Append(const std::string& line, std::string& reason) = 0;
+};
+
+struct OpenedRecordFile {
+    std::unique_ptr<RecordFile> file;  // null when refused or not opened
+    bool onMeterDisk = false;          // refused before anything was created there
+    std::string reason;                // the system's reason when not opened
+    std::string head;                  // the file's first bytes, at most kRecordHeadBytes
+    bool endsWithNewline = true;       // the last byte is '\n', or the file is empty
+};
+
+inline constexpr std::size_t kRecordHeadBytes = 512;
+
+class RecordFiles {
+public:
+    virtual ~RecordFiles() = default;
+    // Opens `path` (UTF-8) for appending, creating it when missing, unless it is or would be
+    // on the disk whose root is `meterRoot` (the channel's "X:"): the panel writes nothing
+    // there but the command file. Only a regular file is opened.
+    virtual OpenedRecordFile Open(const std::string& path, const std::string& meterRoot) = 0;
+    // The system's save dialog in the user's documents folder, proposing `fileName`: the
+    // path chosen (UTF-8), or empty when the operator cancelled.
+    virtual std::string Choose(const std::string& fileName) = 0;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,113 @@
+// The record's CSV text, made without the process locale.
+#include "panel/record_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "device/mode_table.h"
+
+namespace pelmar {
+
+namespace {
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+std::string Number(double value) {
+    if (!std::isfinite(value)) return {};
+    // Fixed notation, as a spreadsheet reads it, and the shortest that reads back the same.
+    char text[400];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, end.ptr);
+}
+
+// RFC 4180: a field holding a comma, a quote or a line break is quoted, its quotes doubled.
+std::string Field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+
+const std::string& RecordHeader() {
+    static const std::string header =
+        "time,serial,kind,mode,value,unit,threshold,alarm,background\r\n";
+    return header;
+}
+
+LocalInstant LocalInstantOf(std::chrono::system_clock::time_point instant) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
+    LocalInstant local{};
+    const std::tm* broken = std::localtime(&seconds);
+    if (broken == nullptr) return local;  // outside what the C library can break down
+    const std::tm tm = *broken;
+    local.time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    // The offset is what the local fields read as UTC differ from the instant.
+    const long long asUtc = DaysFromCivil(local.time.year, static_cast<unsigned>(local.time.month),
+                                          static_cast<unsigned>(local.time.day)) *
+                                86400 +
+                            tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    local.utcOffsetMinutes = static_cast<int>((asUtc - static_cast<long long>(seconds)) / 60);
+    return local;
+}
+
+std::string IsoLocalTime(const LocalInstant& instant) {
+    const LocalTime& t = instant.time;
+    const int offset = instant.utcOffsetMinutes;
+    const int away = offset < 0 ? -offset : offset;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month,
+                  t.day, t.hour, t.minute, t.second, offset < 0 ? '-' : '+', away / 60, away % 60);
+    return text;
+}
+
+std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
+                       const DeviceState& identity) {
+    const ModeRow* row = ModeRowOf(sample.mode);
+    std::string line = IsoLocalTime(when);
+    line += ',' + std::to_string(static_cast<std::uint32_t>(identity.m_nSerial));
+    line += ',' + std::to_string(identity.m_nKind);
+    line += ',' + std::to_string(sample.mode);
+    line += ',' + Number(sample.value);
+    line += ',' + Field(row != nullptr ? row->units.Base() : "");
+    line += ',' + Number(sample.threshold);
+    line += sample.alarm ? ",1," : ",0,";
+    line += Number(sample.background);
+    line += "\r\n";
+    return line;
+}
+
+std::string ProposedRecordName(const DeviceState& identity, const LocalTime& now) {
+    char text[80];
+    std::snprintf(text, sizeof text, "pelmar-%u-%04d%02d%02d-%02d%02d%02d.csv",
+                  static_cast<unsigned>(static_cast<std::uint32_t>(identity.m_nSerial)), now.year,
+                  now.month, now.day, now.hour, now.minute, now.second);
+    return text;
+}
+
+bool IsRecordHead(const std::string& head) {
+    if (head.empty()) return true;
+    const std::string& header = RecordHeader();
+    // A header written by a tool that ends lines with LF alone is still this record's.
+    const std::string bare = header.substr(0, header.size() - 2);
+    return head.compare(0, header.size(), header) == 0 ||
+           head.compare(0, bare.size() + 1, bare + "\n") == 0;
+}
+
+}  // namespace pelmar

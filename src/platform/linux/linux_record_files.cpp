@@ -1,0 +1,127 @@
+// Appending the record's lines with plain POSIX calls: O_APPEND puts each write at the end,
+// and a short write is cut back so no partial line is ever left in the file.
+#include "platform/linux/linux_record_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "platform/linux/unique_fd.h"
+
+namespace pelmar {
+
+namespace {
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+std::optional<dev_t> DeviceOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return st.st_dev;
+}
+
+// The device a path is on, or would be on once created: its own when it exists (through
+// links), its folder's when it does not yet.
+std::optional<dev_t> TargetDeviceOf(const std::string& path) {
+    if (std::optional<dev_t> own = DeviceOf(path)) return own;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    return DeviceOf(folder.string());
+}
+
+class LinuxRecordFile final : public RecordFile {
+public:
+    explicit LinuxRecordFile(UniqueFd fd) : m_fd(std::move(fd)) {}
+
+    bool Append(const std::string& line, std::string& reason) override {
+        struct stat st {};
+        if (::fstat(m_fd.Get(), &st) != 0) {
+            reason = Reason(errno);
+            return false;
+        }
+        ssize_t written;
+        do {
+            written = ::write(m_fd.Get(), line.data(), line.size());
+        } while (written < 0 && errno == EINTR);
+        if (written == static_cast<ssize_t>(line.size())) return true;
+        if (written < 0) {
+            reason = Reason(errno);
+            return false;
+        }
+        // Part of the line went in before the disk filled. The rest once more, for the
+        // system's reason should it fail again; then the part is taken out, so the file ends
+        // on its last whole line.
+        const std::size_t rest = line.size() - static_cast<std::size_t>(written);
+        const ssize_t again = ::write(m_fd.Get(), line.data() + written, rest);
+        if (again == static_cast<ssize_t>(rest)) return true;
+        reason = Reason(again < 0 ? errno : ENOSPC);
+        if (::ftruncate(m_fd.Get(), st.st_size) != 0) reason += std::string("; ") + Reason(errno);
+        return false;
+    }
+
+private:
+    UniqueFd m_fd;
+};
+
+}  // namespace
+
+LinuxRecordFiles::LinuxRecordFiles(std::function<std::string(const std::string& root)> meterFolder)
+    : m_meterFolder(std::move(meterFolder)) {}
+
+std::string LinuxRecordFiles::Choose(const std::string& /*fileName*/) {
+    return {};
+}
+
+OpenedRecordFile LinuxRecordFiles::Open(const std::string& path, const std::string& meterRoot) {
+    OpenedRecordFile opened;
+    const std::string folder = m_meterFolder ? m_meterFolder(meterRoot) : std::string();
+    const std::optional<dev_t> meterDevice = folder.empty() ? std::nullopt : DeviceOf(folder);
+    if (meterDevice && TargetDeviceOf(path) == meterDevice) {
+        opened.onMeterDisk = true;
+        return opened;
+    }
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
+    if (!fd.IsOpen()) {
+        opened.reason = Reason(errno);
+        return opened;
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        opened.reason = Reason(errno);
+        return opened;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        opened.reason = "not a regular file";
+        return opened;
+    }
+    if (meterDevice && st.st_dev == *meterDevice) {
+        opened.onMeterDisk = true;
+        return opened;
+    }
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+
+    char head[kRecordHeadBytes];
+    const ssize_t got = ::pread(fd.Get(), head, sizeof head, 0);
+    if (got < 0) {
+        opened.reason = Reason(errno);
+        return opened;
+    }
+    opened.head.assign(head, static_cast<std::size_t>(got));
+    if (st.st_size > 0) {
+        char last = '\n';
+        if (::pread(fd.Get(), &last, 1, st.st_size - 1) == 1) opened.endsWithNewline = last == '\n';
+    }
+    opened.file = std::make_unique<LinuxRecordFile>(std::move(fd));
+    return opened;
+}
+
+}  // namespace pelmar
