@@ -85,6 +85,15 @@ int CountOf(const std::vector<std::string>& commands, const std::string& text) {
     return n;
 }
 
+// A name for a folder of the panel's own, made and removed again so that Panel makes it;
+// empty when none could be had.
+std::string UnusedFolder(const char* pattern) {
+    std::string folder = pattern;
+    if (mkdtemp(folder.data()) == nullptr) return {};
+    rmdir(folder.c_str());
+    return folder;
+}
+
 // The real panel as a child process with a private home, working folder and temporary
 // folder, so that anything it wrote can be found.
 class Panel {
@@ -319,9 +328,8 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
     if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
     ASSERT_TRUE(meter) << whyNot;
 
-    char folder[] = "/tmp/pelmar-fault-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    rmdir(folder);
+    const std::string folder = UnusedFolder("/tmp/pelmar-fault-XXXXXX");
+    ASSERT_FALSE(folder.empty());
     Panel panel(folder, meter->MountPoint());
     ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
 
@@ -383,7 +391,9 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
               << outcome << (closed ? ", closing commands reached the meter" : "") << std::endl;
 }
 
-std::string RowName(const ::testing::TestParamInfo<Fault>& info) {
+// A row's name with only its letters and digits, as test names must be.
+template <typename Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     std::string name;
     for (const char* c = info.param.name; *c != '\0'; ++c) {
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
@@ -391,7 +401,7 @@ std::string RowName(const ::testing::TestParamInfo<Fault>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(MeterFaults, FaultTable, ::testing::ValuesIn(kFaults), RowName);
+INSTANTIATE_TEST_SUITE_P(MeterFaults, FaultTable, ::testing::ValuesIn(kFaults), RowName<Fault>);
 
 // --- stop signals: however many arrive together, the exit action runs once and the meter
 // is let go.
@@ -442,9 +452,8 @@ TEST_P(StopTable, TheExitActionRunsOnceAndTheMeterIsLetGo) {
     if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
     ASSERT_TRUE(meter) << whyNot;
 
-    char folder[] = "/tmp/pelmar-stop-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    rmdir(folder);
+    const std::string folder = UnusedFolder("/tmp/pelmar-stop-XXXXXX");
+    ASSERT_FALSE(folder.empty());
     Panel panel(folder, meter->MountPoint());
     ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
 
@@ -481,14 +490,6 @@ TEST_P(StopTable, TheExitActionRunsOnceAndTheMeterIsLetGo) {
               << std::endl;
 }
 
-std::string StopRowName(const ::testing::TestParamInfo<StopCase>& info) {
-    std::string name;
-    for (const char* ch = info.param.name; *ch != '\0'; ++ch) {
-        if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(StopSignals, StopTable, ::testing::ValuesIn(kStops), StopRowName);
+INSTANTIATE_TEST_SUITE_P(StopSignals, StopTable, ::testing::ValuesIn(kStops), RowName<StopCase>);
 
 }  // namespace

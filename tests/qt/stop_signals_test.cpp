@@ -82,39 +82,54 @@ bool WaitForStart(const bool& started) {
     return started;
 }
 
-}  // namespace
-
-void StopSignalsTest::aRepeatWithinTheGraceIsTheSameRequest_data() {
-    AddPairs("0 ms apart", "action running");
-}
-
-// In a child process, which must live on and run the exit action once.
-void StopSignalsTest::aRepeatWithinTheGraceIsTheSameRequest() {
-    QFETCH(int, first);
-    QFETCH(int, second);
-    QFETCH(bool, loopRan);
+// Two stop signals in a child process, `gapMs` apart; the exit action never ends the
+// program. Its wait status: exited with kLivedOn plus the number of exit actions it ran, or
+// ended by a signal.
+int TwoSignalsInAChild(int first, int second, bool loopRan, std::chrono::milliseconds grace,
+                       int gapMs) {
     const pid_t child = fork();
-    QVERIFY(child >= 0);
+    if (child < 0) return -1;
     if (child == 0) {
         int runs = 0;
         bool started = false;
-        const StopSignals stop([&] {
-            started = true;
-            ++runs;
-        });
+        const StopSignals stop(
+            [&] {
+                started = true;
+                ++runs;
+            },
+            grace);
         std::raise(first);
         if (loopRan && !WaitForStart(started)) _exit(2);
+        if (gapMs > 0) usleep(static_cast<useconds_t>(gapMs) * 1000);
         std::raise(second);
         // Whatever the second asked for has had its chance to run.
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         _exit(kLivedOn + runs);
     }
     int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status),
-             qPrintable(
-                 QString("killed by signal %1").arg(WIFSIGNALED(status) ? WTERMSIG(status) : -1)));
-    QCOMPARE(WEXITSTATUS(status), kLivedOn + 1);
+    return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+QString Described(int status) {
+    if (WIFEXITED(status)) return QString("exited with %1").arg(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return QString("killed by signal %1").arg(WTERMSIG(status));
+    return QString("wait status %1").arg(status);
+}
+
+}  // namespace
+
+void StopSignalsTest::aRepeatWithinTheGraceIsTheSameRequest_data() {
+    AddPairs("0 ms apart", "action running");
+}
+
+// The child lives on and runs the exit action once.
+void StopSignalsTest::aRepeatWithinTheGraceIsTheSameRequest() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, loopRan);
+    const int status = TwoSignalsInAChild(first, second, loopRan, StopSignals::kGrace, 0);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kLivedOn + 1,
+             qPrintable(Described(status)));
 }
 
 void StopSignalsTest::aStopSignalAfterTheGraceEndsTheProgramAtOnce_data() {
@@ -127,25 +142,9 @@ void StopSignalsTest::aStopSignalAfterTheGraceEndsTheProgramAtOnce() {
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(bool, loopRan);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        bool started = false;
-        const StopSignals stop([&started] { started = true; }, std::chrono::milliseconds(100));
-        std::raise(first);
-        if (loopRan && !WaitForStart(started)) _exit(2);
-        usleep(150 * 1000);
-        std::raise(second);
-        _exit(3);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(
-        !WIFEXITED(status),
-        qPrintable(
-            QString("child exited with %1").arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)));
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(WTERMSIG(status), second);
+    const int status =
+        TwoSignalsInAChild(first, second, loopRan, std::chrono::milliseconds(100), 150);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == second, qPrintable(Described(status)));
 }
 
 // Once the handler object is gone, the signals are the system's again.
