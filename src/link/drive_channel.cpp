@@ -38,6 +38,8 @@ void DriveChannel::ScanDrives() {
         Tell(LogTopic::Drives, [&] { return std::string(m_szRoot) + " passed over: " + why; });
     };
     for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        // A drive passed over is let go; only the one taken stays claimed.
+        m_drives.ReleaseDrive();
         m_szRoot[0] = letter;
         m_szRoot[1] = ':';
         m_szRoot[2] = '\0';
@@ -45,6 +47,12 @@ void DriveChannel::ScanDrives() {
         if (kind != DriveKind::Removable) {
             if (kind != DriveKind::NoRoot)
                 passedOver(std::string("not removable (") + DriveKindName(kind) + ")");
+            continue;
+        }
+        // Claimed before the probe and kept to the end: between another panel's probe and
+        // its "l1" the meter still reads PC link 0.
+        if (m_drives.ClaimDrive(m_szRoot) == DriveClaim::HeldElsewhere) {
+            passedOver("another panel on this PC is taking or holds the meter");
             continue;
         }
         std::snprintf(m_szDataPath, sizeof m_szDataPath, "%s%s", m_szRoot, "DATA.TXT");
@@ -107,6 +115,7 @@ void DriveChannel::ScanDrives() {
                 break;
         }
     }
+    m_drives.ReleaseDrive();
     m_bLinkDown = 1;
     Tell(LogTopic::Drives, [] { return std::string("no meter answered on D: to Z:"); });
 }
@@ -230,6 +239,8 @@ void DriveChannel::ReadStatus() {
 void DriveChannel::ReleaseIoBlock() {
     m_pIoBlock.reset();
     m_bLinkDown = 1;
+    // The closing commands are written (or can no longer be): another panel may take it.
+    m_drives.ReleaseDrive();
 }
 
 void DriveChannel::TellReadFailure(const std::string& how) {

@@ -40,7 +40,8 @@ public:
     void SendCommand(const char* command);
     void ReadStatus();
     // The exit action gives the transfer block back once its closing commands are written;
-    // the link is down from then on, so a late tick cannot write through a freed block.
+    // the link is down from then on, so a late tick cannot write through a freed block. The
+    // claim on the drive goes with it.
     void ReleaseIoBlock();
     // One attempt at a command after a failure, whatever the link flag: only to the drive the
     // scan took, never creating the command file, and reported nowhere. True when the whole

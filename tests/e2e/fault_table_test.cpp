@@ -492,4 +492,57 @@ TEST_P(StopTable, TheExitActionRunsOnceAndTheMeterIsLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(StopSignals, StopTable, ::testing::ValuesIn(kStops), RowName<StopCase>);
 
+// --- panels started together
+
+// Twenty panels started in one go against one meter: while they scan, the meter reads PC
+// link 0 to each of them, so only the claim on its drive keeps a second from taking it.
+TEST(SimultaneousStarts, ExactlyOneOfTwentyPanelsTakesTheMeter) {
+    constexpr int kPanels = 20;
+    std::string whyNot;
+    bool fuseMissing = false;
+    auto meter = MountedMeter::Start({}, &whyNot, &fuseMissing);
+    if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
+    ASSERT_TRUE(meter) << whyNot;
+
+    std::vector<std::unique_ptr<Panel>> panels;
+    for (int i = 0; i < kPanels; ++i) {
+        const std::string folder = UnusedFolder("/tmp/pelmar-start-XXXXXX");
+        ASSERT_FALSE(folder.empty());
+        panels.push_back(std::make_unique<Panel>(folder, meter->MountPoint()));
+        ASSERT_TRUE(panels.back()->Started()) << "cannot start " << PELMAR_PROGRAM;
+    }
+    const auto running = [&panels] {
+        int n = 0;
+        for (auto& p : panels) n += p->Running() ? 1 : 0;
+        return n;
+    };
+    // The ones that found the meter held end with "Прибор не найден"; the one that took it
+    // polls on.
+    const auto deadline = Clock::now() + kPatience;
+    while (running() > 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Two ticks more, so that a late second taker would show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const int took = running();
+    EXPECT_EQ(took, 1);
+    EXPECT_EQ(CountOf(Commands(*meter), "l1"), 1) << ::testing::PrintToString(Commands(*meter));
+    for (auto& p : panels) {
+        if (p->Running()) {
+            EXPECT_TRUE(p->Boxes().empty()) << p->Output();
+            p->Stop();
+            EXPECT_TRUE(p->WaitForEnd(Clock::now() + kPatience));
+            EXPECT_EQ(p->ExitStatus(), 0) << p->Output();
+        } else {
+            EXPECT_EQ(p->ExitStatus(), 3) << p->Output();
+            EXPECT_EQ(p->Boxes(), std::vector<std::string>{kNoMeter}) << p->Output();
+        }
+    }
+    meter->TakeDown();
+    const std::vector<std::string> commands = Commands(*meter);
+    EXPECT_EQ(CountOf(commands, "l0"), 1) << ::testing::PrintToString(commands);
+    std::cout << "simultaneous starts: " << took << " of " << kPanels
+              << " panels took the meter; \"l1\" reached it " << CountOf(commands, "l1")
+              << " time(s)" << std::endl;
+}
+
 }  // namespace

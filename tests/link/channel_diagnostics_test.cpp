@@ -95,6 +95,21 @@ TEST(ChannelDiagnostics, TheScanSaysWhenADataFileCannotBeReadOrItsPollIsCutShort
                             "no meter answered on D: to Z:"));
 }
 
+TEST(ChannelDiagnostics, TheScanSaysWhenAnotherPanelHoldsTheDrive) {
+    RecordingLog log;
+    LoggedRig r(log);
+    r.rig->drives.AddMeter('E', Meter());
+    r.rig->drives.HoldElsewhere('E');
+    r.rig->drives.AddMeter('F', StatusRecord::Full().Set('M', "77").Text());
+    r.rig->channel.ScanDrives();
+
+    EXPECT_THAT(log.drives,
+                ElementsAre("looking for a meter on D: to Z:",
+                            "E: passed over: another panel on this PC is taking or holds the "
+                            "meter",
+                            "F: taken: a meter of kind 4, serial number 77, answered"));
+}
+
 TEST(ChannelDiagnostics, AScanWithoutAMeterSaysSoLast) {
     RecordingLog log;
     LoggedRig r(log);

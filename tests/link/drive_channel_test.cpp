@@ -239,6 +239,39 @@ TEST_F(Channel, ScanPassesOverAMeterWhosePollIsCutShort) {
     EXPECT_THAT(failure.events, IsEmpty());
 }
 
+// A meter another panel on this PC is taking is not even read; the next one is taken and
+// stays claimed until the transfer block goes.
+TEST_F(Channel, ScanPassesOverAMeterHeldByAnotherPanelOnThisPc) {
+    drives.AddMeter('E', MeterWithSerial(111));
+    drives.AddMeter('F', MeterWithSerial(222));
+    drives.HoldElsewhere('E');
+    channel.ScanDrives();
+
+    EXPECT_STREQ(channel.m_szRoot, "F:");
+    EXPECT_EQ(state.m_nSerial, 222);
+    for (const DriveCall& call : drives.Calls()) {
+        if (call.target.rfind("E:", 0) == 0) {
+            EXPECT_EQ(call.op, DriveOp::KindOfDrive);
+        }
+    }
+    EXPECT_EQ(drives.ClaimsAsked(), "EF");
+    EXPECT_EQ(drives.Claimed(), 'F');
+    channel.ReleaseIoBlock();
+    EXPECT_EQ(drives.Claimed(), 0);
+}
+
+// Every drive the scan passes over is let go again, whatever the reason.
+TEST_F(Channel, ScanLetsGoOfEveryDriveItPassesOver) {
+    drives.AddDrive('E', DriveKind::Removable);                                  // no data file
+    drives.SetFile('F', "DATA.TXT", ReadTestData("link/shopping_list.txt"));  // a stranger's
+    drives.AddMeter('G', MeterWithSerial(333, 1));                               // held by a PC
+    channel.ScanDrives();
+
+    EXPECT_EQ(channel.m_bLinkDown, 1);
+    EXPECT_EQ(drives.ClaimsAsked(), "EFG");
+    EXPECT_EQ(drives.Claimed(), 0);
+}
+
 TEST_F(Channel, ScanStopsWithTheLinkDownWhenACandidatesPollFails) {
     struct FaultCase {
         const char* what;

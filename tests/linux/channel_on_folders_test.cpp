@@ -89,6 +89,31 @@ TEST_F(ChannelOnFolders, AStrangersDataFileGetsNoCommandFile) {
     EXPECT_EQ(ReadWholeFile(Disk('E') / "DATA.TXT"), list);
 }
 
+// Two panels on this machine: the one that scans second passes the meter over while the first
+// holds it, however its meter reads, and takes it once the first has let it go.
+TEST_F(ChannelOnFolders, AMeterClaimedByOnePanelIsPassedOverByTheNext) {
+    Bind({'E'});
+    WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Text());
+    MakeChannel();
+    m_channel->ScanDrives();
+    ASSERT_EQ(m_channel->m_bLinkDown, 0);
+
+    LinuxDriveServices otherDrives(m_noSystem.Path(), testing::FixedEnvironment(m_bindings));
+    DeviceState otherState;
+    RecordingFailureHandler otherFailure;
+    auto other = std::make_unique<DriveChannel>(otherState, otherDrives, otherFailure);
+    fs::remove(Disk('E') / "ZATA.TXT");
+    other->ScanDrives();
+    EXPECT_EQ(other->m_bLinkDown, 1);
+    EXPECT_FALSE(fs::exists(Disk('E') / "ZATA.TXT")) << "the second panel polled the meter";
+    EXPECT_EQ(otherDrives.ClaimDrive("E:"), DriveClaim::HeldElsewhere);
+
+    m_channel->ReleaseIoBlock();
+    other->ScanDrives();
+    EXPECT_EQ(other->m_bLinkDown, 0);
+    EXPECT_TRUE(otherFailure.events.empty());
+}
+
 TEST_F(ChannelOnFolders, PollReadsTheDataFileAsItIsNow) {
     Bind({'E'});
     WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Set('k', "7").Text());
