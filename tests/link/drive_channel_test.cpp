@@ -262,9 +262,9 @@ TEST_F(Channel, ScanPassesOverAMeterHeldByAnotherPanelOnThisPc) {
 
 // Every drive the scan passes over is let go again, whatever the reason.
 TEST_F(Channel, ScanLetsGoOfEveryDriveItPassesOver) {
-    drives.AddDrive('E', DriveKind::Removable);                                  // no data file
+    drives.AddDrive('E', DriveKind::Removable);                               // no data file
     drives.SetFile('F', "DATA.TXT", ReadTestData("link/shopping_list.txt"));  // a stranger's
-    drives.AddMeter('G', MeterWithSerial(333, 1));                               // held by a PC
+    drives.AddMeter('G', MeterWithSerial(333, 1));                            // held by a PC
     channel.ScanDrives();
 
     EXPECT_EQ(channel.m_bLinkDown, 1);
