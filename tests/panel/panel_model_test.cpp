@@ -27,21 +27,27 @@ TEST(PanelModel, StartsAsTheTemplateCreatesTheControls) {
 // What the model shows is what its controls hold.
 class ModelShows : public ShownControls {
 public:
-    explicit ModelShows(const PanelModel& model) : m_model(model) {}
+    explicit ModelShows(PanelModel& model) : m_model(model) {}
     int BarPosition(int id) override { return m_model.ShownPosition(id); }
     std::vector<std::string> ListItems(int id) override { return m_model.Items(id); }
+    std::string Text(int id) override { return m_model.Text(id); }
+    std::string Caption() override { return m_model.Caption(); }
+    bool Checked(int id) override { return m_model.Checked(id); }
+    void Type(int id, const std::string& text) override { EXPECT_TRUE(m_model.Type(id, text)); }
 
 private:
-    const PanelModel& m_model;
+    PanelModel& m_model;
 };
 
-TEST(PanelModel, KeepsTheWindowContract) {
-    PanelModel model;
+// Bound to a dialog, so that the operator may type into it.
+TEST_F(PanelTest, TheModelKeepsTheWindowContract) {
     ModelShows shown(model);
     const std::vector<std::string> bar = BarContractBreaches(model, shown, IDC_PROGRESS);
     EXPECT_TRUE(bar.empty()) << Joined(bar);
     const std::vector<std::string> list = ListContractBreaches(model, shown, IDC_VOICE);
     EXPECT_TRUE(list.empty()) << Joined(list);
+    const std::vector<std::string> texts = TextContractBreaches(model, shown);
+    EXPECT_TRUE(texts.empty()) << Joined(texts);
 }
 
 // The panel's tests read the position the readout asked for, before the bar clamps it.

@@ -1,5 +1,6 @@
 // The window as built from the template: texts, fonts, size, frame, stacking, lists, the
 // bar and the icon.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -38,6 +39,7 @@ private slots:
     void modeListShowsInsertionOrderDespiteSortFlag();
     void listOperationsKeepTheWindowContract();
     void barKeepsTheWindowContract();
+    void textsAndCheckMarksKeepTheWindowContract();
     void iconBecomesTheWindowIcon();
 };
 
@@ -203,6 +205,22 @@ public:
         }
         return items;
     }
+    std::string Text(int id) override {
+        QWidget* w = m_window.Control(id);
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+        return {};
+    }
+    std::string Caption() override { return m_window.windowTitle().toStdString(); }
+    bool Checked(int id) override {
+        auto* box = qobject_cast<QCheckBox*>(m_window.Control(id));
+        return box && box->isChecked();
+    }
+    void Type(int id, const std::string& text) override {
+        if (auto* edit = qobject_cast<QLineEdit*>(m_window.Control(id))) {
+            edit->setText(QString::fromStdString(text));
+        }
+    }
 
 private:
     const QtPanelWindow& m_window;
@@ -212,6 +230,13 @@ void WindowLayoutTest::listOperationsKeepTheWindowContract() {
     QtPanelWindow window;
     WidgetsShow shown(window);
     const std::vector<std::string> breaches = ListContractBreaches(window, shown, IDC_VOICE);
+    QVERIFY2(breaches.empty(), Joined(breaches).c_str());
+}
+
+void WindowLayoutTest::textsAndCheckMarksKeepTheWindowContract() {
+    QtPanelWindow window;
+    WidgetsShow shown(window);
+    const std::vector<std::string> breaches = TextContractBreaches(window, shown);
     QVERIFY2(breaches.empty(), Joined(breaches).c_str());
 }
 

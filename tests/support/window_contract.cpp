@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "panel/control_ids.h"
+
 namespace pelmar {
 
 const std::vector<BarCase> kBarCases = {
@@ -84,6 +86,29 @@ std::vector<std::string> ListContractBreaches(PanelWindow& window, ShownControls
     window.ResetList(id);
     expectItems("emptied", {});
     expectSelected("emptied", -1);
+    return breaches;
+}
+
+std::vector<std::string> TextContractBreaches(PanelWindow& window, ShownControls& shown) {
+    std::vector<std::string> breaches;
+    auto expect = [&](const std::string& what, const std::string& got, const std::string& want) {
+        if (got != want) breaches.push_back(what + ": \"" + got + "\", not \"" + want + "\"");
+    };
+    window.SetText(IDC_THRESHOLD_UNIT, "1/мин*см2");
+    expect("static text shown", shown.Text(IDC_THRESHOLD_UNIT), "1/мин*см2");
+    window.SetText(IDC_THRESHOLD, "мкЗв/ч 0.5");
+    expect("edit shown", shown.Text(IDC_THRESHOLD), "мкЗв/ч 0.5");
+    expect("edit read back", window.GetText(IDC_THRESHOLD), "мкЗв/ч 0.5");
+    shown.Type(IDC_THRESHOLD, "Порог 0,5");
+    expect("edit typed into", window.GetText(IDC_THRESHOLD), "Порог 0,5");
+    window.SetCaption("Номер ёЁ");
+    expect("caption", shown.Caption(), "Номер ёЁ");
+    for (bool mark : {true, false, true}) {
+        window.SetCheck(IDC_CLICKS, mark);
+        const std::string want = mark ? "checked" : "unchecked";
+        expect("check box shown", shown.Checked(IDC_CLICKS) ? "checked" : "unchecked", want);
+        expect("check box read", window.IsChecked(IDC_CLICKS) ? "checked" : "unchecked", want);
+    }
     return breaches;
 }
 

@@ -16,6 +16,12 @@ public:
     virtual ~ShownControls() = default;
     virtual int BarPosition(int id) = 0;
     virtual std::vector<std::string> ListItems(int id) = 0;  // UTF-8, top to bottom
+    virtual std::string Text(int id) = 0;                    // UTF-8
+    virtual std::string Caption() = 0;
+    virtual bool Checked(int id) = 0;
+    // The text the operator types into an edit (the window system's own change, not an
+    // operation of the panel).
+    virtual void Type(int id, const std::string& text) = 0;
 };
 
 struct BarCase {
@@ -34,6 +40,10 @@ std::vector<std::string> BarContractBreaches(PanelWindow& window, ShownControls&
 // The list emptied, filled by insertion at explicit, appending and refused indexes, selected
 // inside and outside what it holds, and emptied again.
 std::vector<std::string> ListContractBreaches(PanelWindow& window, ShownControls& shown, int id);
+
+// Cyrillic texts given to a static text, an edit and the caption, and typed into the edit;
+// a check box's mark set and read.
+std::vector<std::string> TextContractBreaches(PanelWindow& window, ShownControls& shown);
 
 // The breaches one to a line, for a failure message.
 std::string Joined(const std::vector<std::string>& breaches);

@@ -340,6 +340,14 @@ public:
         }
         return items;
     }
+    std::string Text(int id) override { return Utf8(WindowTextOf(m_rig.Item(id))); }
+    std::string Caption() override { return Utf8(WindowTextOf(m_rig.window.Handle())); }
+    bool Checked(int id) override {
+        return SendMessageW(m_rig.Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void Type(int id, const std::string& text) override {
+        SetWindowTextW(m_rig.Item(id), Utf16(text).c_str());
+    }
 
 private:
     const WindowRig& m_rig;
@@ -366,15 +374,12 @@ TEST(Win32PanelWindow, TheBarKeepsTheWindowContract) {
 }
 
 // Texts cross the operations as UTF-8 and reach the controls as UTF-16.
-TEST(Win32PanelWindow, TextsReachTheControlsAsUtf16) {
+TEST(Win32PanelWindow, TextsAndCheckMarksKeepTheWindowContract) {
     WindowRig rig;
     ASSERT_TRUE(rig.Open());
-    rig.window.SetText(IDC_THRESHOLD_UNIT, "1/мин*см2");
-    EXPECT_EQ(WindowTextOf(rig.Item(IDC_THRESHOLD_UNIT)), L"1/мин*см2");
-    SetWindowTextW(rig.Item(IDC_THRESHOLD), L"Порог 0,5");
-    EXPECT_EQ(rig.window.GetText(IDC_THRESHOLD), "Порог 0,5");
-    rig.window.SetCaption("Номер ёЁ");
-    EXPECT_EQ(WindowTextOf(rig.window.Handle()), L"Номер ёЁ");
+    ControlsShow shown(rig);
+    const std::vector<std::string> breaches = TextContractBreaches(rig.window, shown);
+    EXPECT_TRUE(breaches.empty()) << Joined(breaches);
     EXPECT_EQ(rig.window.Item(IDC_STATIC), nullptr);
 }
 

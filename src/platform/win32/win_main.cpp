@@ -10,6 +10,7 @@
 #include "platform/win32/win32_drive_services.h"
 #include "platform/win32/win32_link_log.h"
 #include "platform/win32/win32_panel_window.h"
+#include "platform/win32/win32_record_files.h"
 #include "platform/win32/win32_sound_player.h"
 #include "platform/win32/win32_transfer_block.h"
 #include "platform/win32/windows_api.h"
@@ -38,5 +39,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::Win32LinkLog diagnostics;
     pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
     panel.SetLinkLog(diagnostics);
+    pelmar::Win32RecordFiles records([&window] { return window.Handle(); });
+    panel.SetRecordFiles(records);
     return panel.InitInstance();
 }

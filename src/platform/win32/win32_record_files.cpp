@@ -1,0 +1,157 @@
+// Appending the record's lines on Windows. Each write goes to the end of the file; a write
+// the disk takes only part of is cut back, so the file always ends on a whole line.
+#include "platform/win32/win32_record_files.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cwctype>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/utf16_text.h"
+#include "platform/win32/win32_system_message.h"
+
+namespace pelmar {
+
+namespace {
+
+// Owns one file handle.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (IsOpen()) CloseHandle(m_handle);
+    }
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+    full.resize(length < size ? length : 0);
+    return full.empty() ? path : full;
+}
+
+// The drive letter a full path starts with ("E:\..."), or 0 for a network or device path.
+wchar_t LetterOf(const std::wstring& full) {
+    if (full.size() < 2 || full[1] != L':') return 0;
+    return static_cast<wchar_t>(std::towupper(full[0]));
+}
+
+bool SerialOf(const std::wstring& root, DWORD& serial) {
+    return GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) !=
+           0;
+}
+
+class Win32RecordFile final : public RecordFile {
+public:
+    explicit Win32RecordFile(HANDLE handle) : m_file(handle) {}
+
+    bool Append(const std::string& line, std::string& reason) override {
+        LARGE_INTEGER end{};
+        if (!SetFilePointerEx(m_file.Get(), LARGE_INTEGER{}, &end, FILE_END)) {
+            reason = SystemMessage(GetLastError());
+            return false;
+        }
+        DWORD written = 0;
+        const DWORD size = static_cast<DWORD>(line.size());
+        if (WriteFile(m_file.Get(), line.data(), size, &written, nullptr) && written == size) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        reason = SystemMessage(written < size && error == ERROR_SUCCESS ? ERROR_DISK_FULL : error);
+        // Whatever part went in is taken out again.
+        if (SetFilePointerEx(m_file.Get(), end, nullptr, FILE_BEGIN)) SetEndOfFile(m_file.Get());
+        return false;
+    }
+
+private:
+    Handle m_file;
+};
+
+}  // namespace
+
+Win32RecordFiles::Win32RecordFiles(std::function<HWND()> owner) : m_owner(std::move(owner)) {}
+
+OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::string& meterRoot) {
+    OpenedRecordFile opened;
+    const std::wstring full = FullPath(Utf16(path));
+    const std::wstring meter = meterRoot.size() >= 2 ? Utf16(meterRoot.substr(0, 2)) + L"\\" : L"";
+    if (!meter.empty() && LetterOf(full) == LetterOf(meter)) {
+        opened.onMeterDisk = true;
+        return opened;
+    }
+    HANDLE raw = CreateFileW(full.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) {
+        opened.reason = SystemMessage(GetLastError());
+        return opened;
+    }
+    auto file = std::make_unique<Win32RecordFile>(raw);
+    if (GetFileType(raw) != FILE_TYPE_DISK) {
+        opened.reason = "not a file on a disk";
+        return opened;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    DWORD meterSerial = 0;
+    if (!meter.empty() && GetFileInformationByHandle(raw, &info) && SerialOf(meter, meterSerial) &&
+        info.dwVolumeSerialNumber == meterSerial) {
+        opened.onMeterDisk = true;
+        return opened;
+    }
+    LARGE_INTEGER size{};
+    GetFileSizeEx(raw, &size);
+    char head[kRecordHeadBytes];
+    DWORD got = 0;
+    if (!ReadFile(raw, head, sizeof head, &got, nullptr)) {
+        opened.reason = SystemMessage(GetLastError());
+        return opened;
+    }
+    opened.head.assign(head, got);
+    if (size.QuadPart > 0) {
+        LARGE_INTEGER last{};
+        last.QuadPart = size.QuadPart - 1;
+        char byte = '\n';
+        DWORD one = 0;
+        if (SetFilePointerEx(raw, last, nullptr, FILE_BEGIN) &&
+            ReadFile(raw, &byte, 1, &one, nullptr) && one == 1) {
+            opened.endsWithNewline = byte == '\n';
+        }
+    }
+    opened.file = std::move(file);
+    return opened;
+}
+
+std::string Win32RecordFiles::Choose(const std::string& fileName) {
+    wchar_t documents[MAX_PATH] = {};
+    const bool haveFolder = SUCCEEDED(
+        SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
+    std::vector<wchar_t> chosen(32768, L'\0');
+    const std::wstring proposed = Utf16(fileName);
+    proposed.copy(chosen.data(), chosen.size() - 1);
+    static const wchar_t kFilter[] = L"CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_owner ? m_owner() : nullptr;
+    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFile = chosen.data();
+    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+    dialog.lpstrInitialDir = haveFolder ? documents : nullptr;
+    dialog.lpstrTitle = L"Записывать в файл";
+    dialog.lpstrDefExt = L"csv";
+    // No question about a file that exists: the record appends to it.
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!GetSaveFileNameW(&dialog)) return {};
+    return Utf8(chosen.data());
+}
+
+}  // namespace pelmar

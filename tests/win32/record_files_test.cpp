@@ -1,0 +1,90 @@
+// The record's file on Windows: created or appended to, never on the meter's drive, never a
+// device.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/utf16_text.h"
+#include "platform/win32/win32_record_files.h"
+
+namespace pelmar {
+namespace {
+
+// A file name of its own in the temporary folder, removed when the test ends.
+class TempFile {
+public:
+    explicit TempFile(const wchar_t* name) {
+        wchar_t folder[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        m_path = std::wstring(folder) + name;
+        DeleteFileW(m_path.c_str());
+    }
+    ~TempFile() { DeleteFileW(m_path.c_str()); }
+    std::string Utf8Path() const { return Utf8(m_path); }
+    std::wstring Path() const { return m_path; }
+    bool Exists() const { return GetFileAttributesW(m_path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    std::string Text() const {
+        HANDLE file = CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return {};
+        char text[4096];
+        DWORD got = 0;
+        ReadFile(file, text, sizeof text, &got, nullptr);
+        CloseHandle(file);
+        return std::string(text, got);
+    }
+
+private:
+    std::wstring m_path;
+};
+
+TEST(Win32RecordFiles, CreatesAppendsAndTellsTheHeadAndTheLastByte) {
+    TempFile csv(L"pelmar-record-test.csv");
+    Win32RecordFiles files;
+    {
+        OpenedRecordFile opened = files.Open(csv.Utf8Path(), "Q:");
+        ASSERT_TRUE(opened.file) << opened.reason;
+        EXPECT_TRUE(opened.head.empty());
+        EXPECT_TRUE(opened.endsWithNewline);
+        std::string reason;
+        EXPECT_TRUE(opened.file->Append("a,b\r\n", reason));
+        EXPECT_TRUE(opened.file->Append("cut", reason));
+    }
+    OpenedRecordFile again = files.Open(csv.Utf8Path(), "Q:");
+    ASSERT_TRUE(again.file) << again.reason;
+    EXPECT_EQ(again.head, "a,b\r\ncut");
+    EXPECT_FALSE(again.endsWithNewline);
+    std::string reason;
+    EXPECT_TRUE(again.file->Append("\r\nc\r\n", reason));
+    again.file.reset();
+    EXPECT_EQ(csv.Text(), "a,b\r\ncut\r\nc\r\n") << "appended, never truncated";
+}
+
+TEST(Win32RecordFiles, NothingIsCreatedOnTheMetersDrive) {
+    TempFile csv(L"pelmar-record-meter.csv");
+    const std::string letter = csv.Utf8Path().substr(0, 2);
+    Win32RecordFiles files;
+    for (const std::string& root :
+         {letter, std::string(1, static_cast<char>(letter[0] ^ 0x20)) + ":"}) {
+        OpenedRecordFile opened = files.Open(csv.Utf8Path(), root);
+        EXPECT_TRUE(opened.onMeterDisk) << root;
+        EXPECT_FALSE(opened.file);
+    }
+    EXPECT_FALSE(csv.Exists());
+}
+
+TEST(Win32RecordFiles, RefusesADeviceAndAMissingFolderWithTheSystemsReason) {
+    Win32RecordFiles files;
+    OpenedRecordFile device = files.Open("NUL", "Q:");
+    EXPECT_FALSE(device.file);
+    EXPECT_EQ(device.reason, "not a file on a disk");
+    TempFile missing(L"pelmar-no-such-folder\\r.csv");
+    OpenedRecordFile nowhere = files.Open(missing.Utf8Path(), "Q:");
+    EXPECT_FALSE(nowhere.file);
+    EXPECT_NE(nowhere.reason.find("(error 3)"), std::string::npos) << nowhere.reason;
+}
+
+}  // namespace
+}  // namespace pelmar
