@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/exit_status.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
@@ -21,12 +22,6 @@ public:
     virtual ~ModalHost() = default;
     virtual int DoModal(CPelmarDlg& dialog) = 0;
 };
-
-// How the program ends, so that scripts and service managers can tell: the operator's exit
-// (a stop signal takes the same road), or the panel ended because no meter was found or the
-// link to it failed.
-constexpr int kExitOperator = 0;
-constexpr int kExitNoLink = 3;
 
 class CPelmarApp {
 public:

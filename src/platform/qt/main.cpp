@@ -3,15 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/cpelmar_app.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
-#include "platform/qt/command_line.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_link_log.h"
 #include "platform/qt/qt_panel_window.h"
@@ -52,7 +54,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = pelmar::HandleCommandLine(argc, argv)) return *status;
+    // The help, the version and a refused line are answered before any window exists.
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const pelmar::CommandLineAnswer answer = pelmar::AnswerCommandLine(
+        args, {pelmar::kOnLinux, argc > 0 ? argv[0] : "pelmar", PELMAR_VERSION});
+    if (!answer.runPanel) {
+        std::fprintf(answer.refused ? stderr : stdout, "%s\n", answer.text.c_str());
+        return answer.exitStatus;
+    }
     const std::unique_ptr<QApplication> app = pelmar::OpenDisplay(argc, argv);
     const pelmar::QtRussian russian;
     // Message boxes carry the program's own name, its file name without the extension.

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-namespace pelmar {
+#include "app/exit_status.h"
 
-constexpr int kExitNoDisplay = 1;
+namespace pelmar {
 
 // The application on the display the environment names. Where no window system can be
 // reached, says so in one line on stderr and ends the program with kExitNoDisplay; what Qt

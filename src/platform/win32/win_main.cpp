@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/cpelmar_app.h"
-#include "platform/win32/command_line.h"
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_drive_services.h"
@@ -17,8 +17,10 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // --help and --version answer in a message box before any window of the panel exists.
-    const std::vector<std::wstring> args(__wargv + (__argc > 0 ? 1 : 0), __wargv + __argc);
-    const pelmar::CommandLineAnswer answer = pelmar::AnswerCommandLine(args, PELMAR_VERSION);
+    std::vector<std::string> args;
+    for (int i = 1; i < __argc; ++i) args.push_back(pelmar::Utf8(__wargv[i]));
+    const pelmar::CommandLineAnswer answer =
+        pelmar::AnswerCommandLine(args, {pelmar::kOnWindows, "pelmar.exe", PELMAR_VERSION});
     if (!answer.runPanel) {
         MessageBoxW(nullptr, pelmar::Utf16(answer.text).c_str(), pelmar::ProgramName().c_str(),
                     MB_OK | (answer.refused ? MB_ICONERROR : MB_ICONINFORMATION));

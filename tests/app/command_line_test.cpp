@@ -1,0 +1,109 @@
+// The panel's command line on each platform: what each argument list shows, and the exit
+// status after it.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmar {
+namespace {
+
+const FrontEnd kLinux{kOnLinux, "pelmar", "9.8.7"};
+const FrontEnd kWindows{kOnWindows, "pelmar.exe", "9.8.7"};
+
+struct Case {
+    const char* name;
+    const FrontEnd* front;
+    std::vector<std::string> args;
+    bool runPanel;
+    int status;
+    const char* shows;  // a piece of the text shown
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelCommandLine : public testing::TestWithParam<Case> {};
+
+TEST_P(PanelCommandLine, AnswersOrRefuses) {
+    const Case& c = GetParam();
+    const CommandLineAnswer answer = AnswerCommandLine(c.args, *c.front);
+    EXPECT_EQ(answer.runPanel, c.runPanel);
+    EXPECT_EQ(answer.exitStatus, c.status);
+    EXPECT_EQ(answer.refused, c.status == kExitUsage);
+    EXPECT_EQ(answer.text.empty(), c.runPanel) << answer.text;
+    EXPECT_NE(answer.text.find(c.shows), std::string::npos) << answer.text;
+    if (answer.refused) {
+        EXPECT_EQ(answer.text.rfind("pelmar: ", 0), 0U) << answer.text;
+        EXPECT_NE(answer.text.find("Try 'pelmar --help'"), std::string::npos) << answer.text;
+    }
+    EXPECT_NE(answer.text.back(), '\n') << "the platform ends the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLine, PanelCommandLine,
+    testing::Values(
+        Case{"LinuxNone", &kLinux, {}, true, kExitOperator, ""},
+        Case{"WindowsNone", &kWindows, {}, true, kExitOperator, ""},
+        Case{"LinuxHelp", &kLinux, {"--help"}, false, kExitOperator, "Usage: pelmar [options]"},
+        Case{"LinuxHelpShort", &kLinux, {"-h"}, false, kExitOperator, "--version"},
+        Case{"LinuxHelpOneDash", &kLinux, {"-help"}, false, kExitOperator, "Usage:"},
+        Case{"LinuxHelpAndVersion", &kLinux, {"-v", "-h"}, false, kExitOperator, "Usage:"},
+        Case{"WindowsHelp", &kWindows, {"--help"}, false, kExitOperator, "Usage: pelmar.exe"},
+        Case{"WindowsHelpShort", &kWindows, {"-h"}, false, kExitOperator, "--version"},
+        Case{"WindowsHelpSlash", &kWindows, {"/?"}, false, kExitOperator, "--help"},
+        Case{"LinuxSlashIsAnArgument", &kLinux, {"/?"}, false, kExitUsage, "given '/?'"},
+        Case{"LinuxVersion", &kLinux, {"--version"}, false, kExitOperator, "pelmar 9.8.7"},
+        Case{"WindowsVersionShort", &kWindows, {"-v"}, false, kExitOperator, "pelmar 9.8.7"},
+        Case{"HelpAndMore", &kWindows, {"--help", "x"}, false, kExitUsage, "given 'x'"},
+        Case{"TwoArguments", &kLinux, {"a", "b"}, false, kExitUsage, "given 'a' 'b'."},
+        Case{"Unknown", &kWindows, {"--colour=red"}, false, kExitUsage, "'--colour=red'"},
+        Case{"QtOption", &kLinux, {"-platform", "xcb"}, false, kExitUsage, "'-platform'"},
+        Case{"LettersTogether", &kLinux, {"-hv"}, false, kExitUsage, "unknown option '-hv'"},
+        Case{"SwitchWithValue", &kLinux, {"--help=x"}, false, kExitUsage, "takes no value"},
+        Case{"DataFile", &kWindows, {"E:\\DATA.TXT"}, false, kExitUsage, "'E:\\DATA.TXT'"},
+        Case{"Cyrillic",
+             &kWindows,
+             {"\xD0\x94\xD0\xB0"},
+             false,
+             kExitUsage,
+             "'\xD0\x94\xD0\xB0'"},  // "Да" in UTF-8
+        Case{"AfterDashDash", &kLinux, {"--", "--help"}, false, kExitUsage, "given '--help'"},
+        Case{"Empty", &kLinux, {""}, false, kExitUsage, "given ''"},
+        Case{"Dash", &kLinux, {"-"}, false, kExitUsage, "given '-'"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The help on Linux, whole: what --help printed before the core wrote it.
+TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
+    EXPECT_EQ(HelpText(kLinux),
+              "Usage: pelmar [options]\n"
+              "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged "
+              "in\n"
+              "as a removable disk, by itself, polls it once a second and stores nothing on the "
+              "PC.\n"
+              "\n"
+              "Environment:\n"
+              "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
+              "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
+              "                          says on stderr where it looked for the meter, why each\n"
+              "                          drive was passed over and why a transfer failed\n"
+              "\n"
+              "Options:\n"
+              "  -h, --help     Show this text and exit.\n"
+              "  -v, --version  Show the version and exit.");
+}
+
+// Windows names its own rules variable and has real drive letters; the options are the same.
+TEST(PanelHelp, WindowsTellsItsOwnRules) {
+    const std::string help = HelpText(kWindows);
+    EXPECT_NE(help.find("PELMAR_LOGGING_RULES=\"pelmar.*=true\""), std::string::npos) << help;
+    EXPECT_EQ(help.find("PELMAR_DRIVE_D"), std::string::npos) << help;
+    const std::string options = help.substr(help.find("Options:"));
+    EXPECT_EQ(options, HelpText(kLinux).substr(HelpText(kLinux).find("Options:")));
+}
+
+}  // namespace
+}  // namespace pelmar
