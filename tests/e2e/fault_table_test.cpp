@@ -98,7 +98,10 @@ std::string UnusedFolder(const char* pattern) {
 // folder, so that anything it wrote can be found.
 class Panel {
 public:
-    Panel(const std::string& folder, const std::string& meterFolder) : m_folder(folder) {
+    // `answerBoxes`: every message box answers itself (No, or OK) the moment it shows; without
+    // it a box waits, as for an operator who is not there.
+    Panel(const std::string& folder, const std::string& meterFolder, bool answerBoxes = true)
+        : m_folder(folder) {
         for (const char* sub : {"", "/home", "/cwd", "/tmp", "/runtime", "/nodisk"})
             mkdir((folder + sub).c_str(), 0700);
         std::vector<std::string> env;
@@ -112,7 +115,7 @@ public:
             env.push_back(v);
         }
         env.push_back("QT_QPA_PLATFORM=offscreen");
-        env.push_back("PELMAR_ANSWER_BOXES=no");
+        if (answerBoxes) env.push_back("PELMAR_ANSWER_BOXES=no");
         env.push_back("PELMAR_DRIVE_D=" + meterFolder);
         // Every other letter an empty folder: a scan that passes D over must not reach a
         // disk of this machine, least of all another run's stand-in.
@@ -543,6 +546,35 @@ TEST(SimultaneousStarts, ExactlyOneOfTwentyPanelsTakesTheMeter) {
     std::cout << "simultaneous starts: " << took << " of " << kPanels
               << " panels took the meter; \"l1\" reached it " << CountOf(commands, "l1")
               << " time(s)" << std::endl;
+}
+
+// --- a stop signal while a box waits for an answer
+
+// No meter: "Прибор не найден" stays on screen, as nobody answers it; a SIGTERM closes it
+// and the program ends as the box's OK would end it.
+TEST(StopWithABoxOpen, SigtermClosesTheNotFoundBoxAndEndsTheProgram) {
+    const std::string folder = UnusedFolder("/tmp/pelmar-box-XXXXXX");
+    ASSERT_FALSE(folder.empty());
+    char empty[] = "/tmp/pelmar-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    {
+        Panel panel(folder, empty, false);
+        ASSERT_TRUE(panel.Started());
+        // Long enough for the scan and the box; the panel must still be there, waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(panel.Running()) << panel.Output();
+        panel.Stop();
+        const auto stopped = Clock::now();
+        ASSERT_TRUE(panel.WaitForEnd(stopped + kPatience)) << "SIGTERM left the box standing";
+        EXPECT_LE(panel.EndedAt() - stopped, kEndWithin);
+        EXPECT_EQ(panel.ExitStatus(), 3) << panel.Output();
+        EXPECT_TRUE(panel.LeftBehind().empty()) << ::testing::PrintToString(panel.LeftBehind());
+        std::cout << "stop with a box open: \"Прибор не найден\" closed, ended "
+                  << std::chrono::duration<double>(panel.EndedAt() - stopped).count()
+                  << " s after SIGTERM" << std::endl;
+    }
+    EXPECT_TRUE(Contents(empty).empty());
+    rmdir(empty);
 }
 
 }  // namespace

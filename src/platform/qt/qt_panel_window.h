@@ -13,6 +13,7 @@
 #include "panel/panel_window.h"
 #include "res/dialog_template.h"
 
+class QMessageBox;
 class QTimer;
 
 namespace pelmar {
@@ -30,7 +31,9 @@ public:
 
     // qt_event_routing.cpp: notifications go to this dialog from now on; DoModal binds it too.
     void Bind(CPelmarDlg& dialog);
-    // The exit action, as the close box runs it; a stop signal asks for it too.
+    // A stop from outside (a stop signal): the exit action, as the close box runs it. An open
+    // message box is closed first, as No or OK, and the exit action follows once the handler
+    // that opened it has returned; a box that opens after a stop is closed at once.
     void RequestExit();
 
     // qt_control_factory.cpp: the control of an identifier, or nullptr; the unnamed label is
@@ -88,6 +91,7 @@ private:
     bool Live() const { return m_dialog != nullptr && !m_ended; }
     // qt_panel_operations.cpp
     int RunBox(int icon, int buttons, const std::string& text);
+    static void CloseAsNoOrOk(QMessageBox* box);
 
     CPelmarDlg* m_dialog = nullptr;
     QFont m_dialogFont;
@@ -100,6 +104,9 @@ private:
     bool m_running = false;  // inside exec()
     bool m_ended = false;
     int m_result = 0;
+    // The message boxes open now, the innermost last.
+    std::vector<QMessageBox*> m_openBoxes;
+    bool m_stopRequested = false;
 };
 
 }  // namespace pelmar
