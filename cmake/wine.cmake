@@ -18,11 +18,16 @@ function(pelmar_add_wine_fixture)
   set_tests_properties(wine.end_prefix_server PROPERTIES FIXTURES_CLEANUP wine)
 endfunction()
 
-# pelmar_check_system_imports(target): a test that the program runs on a bare Windows, its
-# runtime linked in and nothing imported beyond the system's own DLLs.
+# pelmar_check_system_imports(target [STRIPPED] [LOADED_LATER dll...]): a test that the
+# program runs on a bare Windows, its runtime linked in and nothing imported beyond the
+# system's own DLLs; that it does not import the DLLs it loads on first use; and, with
+# STRIPPED, that it carries no symbols.
 find_program(PELMAR_MINGW_OBJDUMP NAMES ${PELMAR_MINGW_TRIPLET}-objdump REQUIRED)
 function(pelmar_check_system_imports target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STRIPPED" "" "LOADED_LATER")
+  string(REPLACE ";" "," later "${arg_LOADED_LATER}")
   add_test(NAME win32.system_imports.${target}
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${PELMAR_MINGW_OBJDUMP} -DPROGRAM=$<TARGET_FILE:${target}>
+            -DSTRIPPED=${arg_STRIPPED} "-DLOADED_LATER=${later}"
             -P ${PROJECT_SOURCE_DIR}/cmake/check_system_imports.cmake)
 endfunction()

@@ -192,6 +192,28 @@ void ParseOneStatusBlock(benchmark::State& state) {
     }
 }
 
+// The parse of a poll's status block alone, taken in turns with the bare calls below: its
+// `ratio` is the parse's share of the system calls it follows.
+class ParseOnly {
+public:
+    explicit ParseOnly(const BenchDisk&) {
+        const std::string text = StatusRecord::Full().Text();
+        std::copy(text.begin(), text.end(), m_block->bytes);
+    }
+    bool Connected() const { return true; }
+    void Run() {
+        ParseStatusBlock(m_block->bytes, m_device);
+        benchmark::DoNotOptimize(m_device.m_nSerial);
+    }
+
+private:
+    struct Block {
+        unsigned char bytes[kBlockSize] = {};
+    };
+    std::unique_ptr<Block> m_block = std::make_unique<Block>();
+    DeviceState m_device;
+};
+
 // A poll and the bare calls in turns within each iteration, so that drift in the machine's
 // load falls on both alike; the counter `ratio` is the figure the target speaks of.
 template <typename Poll>
@@ -229,6 +251,7 @@ BENCHMARK(SameSystemCallsByHand);
 BENCHMARK(ParseOneStatusBlock);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ChannelPoll);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ServicesPoll);
+BENCHMARK_TEMPLATE(AgainstBareCalls, ParseOnly);
 
 }  // namespace
 }  // namespace pelmar

@@ -8,134 +8,86 @@
 #include <limits>
 #include <system_error>
 
-#include "device/trimmed.h"
+#include "device/number_scan.h"
 
 namespace pelmar {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using number_scan::IsDigit;
+using number_scan::kExponentCap;
 
-std::size_t SkipBlanks(std::string_view s) {
+// The power of ten of the first nonzero digit of a prefix the scan has accepted (digits, an
+// optional point and fraction, an optional exponent); only a result out of range asks.
+long long FirstDigitExponent(std::string_view number) {
+    long long position = -1;  // of the digit before the point, counting from it
+    long long leadingZeros = 0;
+    bool seen = false;
     std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) ++i;
-    return i;
-}
-
-// An optional "+" or "-" at i; where the digits begin.
-std::size_t SkipSign(std::string_view s, std::size_t i, bool* negative) {
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        *negative = s[i] == '-';
-        return i + 1;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+        seen = seen || number[i] != '0';
+        if (seen) ++position;
     }
-    return i;
-}
-
-struct RealShape {
-    std::size_t begin = 0;  // first character of the sign or digits
-    std::size_t end = 0;    // one past the prefix; 0 when there is no number
-    bool negative = false;
-    long long decimalExponent = 0;  // position of the first significant digit
-    bool allZero = true;
-};
-
-constexpr long long kExponentCap = 1000000;
-
-RealShape Scan(std::string_view s) {
-    RealShape shape;
-    std::size_t i = SkipBlanks(s);
-    shape.begin = i;
-    i = SkipSign(s, i, &shape.negative);
-    std::size_t digits = 0;
-    long long intDigits = 0;  // significant digits before the point
-    long long leadingFracZeros = 0;
-    bool seenSignificant = false;
-    while (i < s.size() && IsDigit(s[i])) {
-        if (s[i] != '0') seenSignificant = true;
-        if (seenSignificant) ++intDigits;
-        ++digits;
-        ++i;
-    }
-    if (i < s.size() && s[i] == '.') {
-        std::size_t j = i + 1;
-        std::size_t frac = 0;
-        while (j < s.size() && IsDigit(s[j])) {
-            if (!seenSignificant) {
-                if (s[j] != '0') {
-                    seenSignificant = true;
-                } else {
-                    ++leadingFracZeros;
-                }
-            }
-            ++frac;
-            ++j;
-        }
-        if (digits + frac > 0) {
-            digits += frac;
-            i = j;
+    if (i < number.size() && number[i] == '.') {
+        for (++i; !seen && i < number.size() && IsDigit(number[i]); ++i) {
+            seen = number[i] != '0';
+            ++leadingZeros;
         }
     }
-    if (digits == 0) return RealShape{};
-    shape.allZero = !seenSignificant;
-    shape.end = i;
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E') ++i;
     long long exponent = 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool expNegative = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-            expNegative = s[j] == '-';
-            ++j;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+        for (; i < number.size(); ++i) {
+            exponent = std::min(kExponentCap, exponent * 10 + (number[i] - '0'));
         }
-        if (j < s.size() && IsDigit(s[j])) {
-            while (j < s.size() && IsDigit(s[j])) {
-                exponent = std::min(kExponentCap, exponent * 10 + (s[j] - '0'));
-                ++j;
-            }
-            if (expNegative) exponent = -exponent;
-            shape.end = j;
-        }
+        if (negative) exponent = -exponent;
     }
-    shape.decimalExponent = (intDigits > 0 ? intDigits - 1 : -leadingFracZeros - 1) + exponent;
-    return shape;
+    return (position >= 0 ? position : -leadingZeros) + exponent;
 }
 
 }  // namespace
 
-std::size_t RealPrefixLength(std::string_view text) {
-    return Scan(text).end;
-}
+namespace number_scan {
 
-double ReadReal(std::string_view text) {
-    const RealShape shape = Scan(text);
-    if (shape.end == 0) return 0.0;
-    std::string_view number = text.substr(shape.begin, shape.end - shape.begin);
+// Out of range, the first significant digit decides: below the point the value goes to 0,
+// above it to the largest double, either with its sign.
+double ConvertLongReal(std::string_view number, bool negative) {
     if (!number.empty() && number.front() == '+') number.remove_prefix(1);
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        if (shape.allZero || shape.decimalExponent < 0) return shape.negative ? -0.0 : 0.0;
+        if (FirstDigitExponent(number.substr(negative ? 1 : 0)) < 0) {
+            return negative ? -0.0 : 0.0;
+        }
         const double largest = std::numeric_limits<double>::max();
-        return shape.negative ? -largest : largest;
+        return negative ? -largest : largest;
     }
     if (result.ec != std::errc()) return 0.0;
     return value;
 }
 
+}  // namespace number_scan
+
+double ReadReal(std::string_view text) {
+    double value = 0.0;
+    number_scan::ScanReal(text.data(), text.data() + text.size(), &value);
+    return value;
+}
+
+std::size_t RealPrefixLength(std::string_view text) {
+    double value = 0.0;
+    return static_cast<std::size_t>(
+        number_scan::ScanReal(text.data(), text.data() + text.size(), &value) - text.data());
+}
+
 int ReadInt(std::string_view text) {
-    bool negative = false;
-    std::size_t i = SkipSign(text, SkipBlanks(text), &negative);
-    constexpr long long kMax = std::numeric_limits<int>::max();
-    constexpr long long kMin = std::numeric_limits<int>::min();
-    long long magnitude = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        magnitude = std::min(-kMin, magnitude * 10 + (text[i] - '0'));
-        ++i;
-    }
-    const long long value = negative ? -magnitude : magnitude;
-    return static_cast<int>(std::clamp(value, kMin, kMax));
+    int value = 0;
+    number_scan::ScanInt(text.data(), text.data() + text.size(), &value);
+    return value;
 }
 
 std::string FormatFixed(double value, int decimals, int width) {

@@ -5,8 +5,9 @@
 
 namespace pelmar {
 
+// " ", and "\t", "\n", "\v", "\f", "\r", which lie together.
 constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 constexpr std::string_view Trimmed(std::string_view text) {

@@ -245,6 +245,7 @@ ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width,
     out.height = std::max(0, height);
     const ChartMetrics& m = metrics;
     Builder b(out, m, zone);
+    out.rects.push_back({0, 0, out.width, out.height, Fill::Background});
 
     const int top = m.lineHeight + kGap;
     const int bottom = out.height - 2 * m.lineHeight - 3 * kGap;

@@ -29,7 +29,7 @@ struct ChartMetrics {
 };
 
 enum class Ink { Frame, Grid, Reading, Threshold };
-enum class Fill { Plot, Alarm };
+enum class Fill { Background, Plot, Alarm };
 enum class Align { Left, Centre, Right };
 
 // Both ends belong to the line.
@@ -55,7 +55,7 @@ struct ChartFigures {
     std::size_t alarmPeriods = 0;
 };
 
-// Drawn in this order: rectangles, then lines, then texts.
+// Drawn in this order: rectangles (the first covers the whole chart), then lines, then texts.
 struct ChartLayout {
     int width = 0, height = 0;
     ChartRect plot{0, 0, 0, 0, Fill::Plot};

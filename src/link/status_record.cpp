@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "device/number_text.h"
+#include "device/number_scan.h"
 #include "link/drive_channel.h"
 
 namespace pelmar {
@@ -122,12 +122,43 @@ std::string_view NextToken(const unsigned char* block, int& pos) {
     return {text, length};
 }
 
+namespace {
+
+// A number is read in place, in the one pass that finds its end: its grammar holds neither
+// "," nor a zero byte, so it stops inside the value, and only the rest up to the "," is
+// stepped over afterwards.
+template <typename Number, typename Scan>
+Number ReadValue(const unsigned char* block, int& pos, Scan scan) {
+    Number value{};
+    if (pos < 0 || pos >= kBlockEnd) {
+        if (pos < INT_MAX) ++pos;
+        return value;
+    }
+    const char* first = reinterpret_cast<const char*>(block);
+    const char* last = first + kBlockEnd;
+    const char* stop = scan(first + pos, last, &value);
+    // Most numbers end at their ",": only trailing text needs the search.
+    if (stop < last && *stop != ',') {
+        stop =
+            static_cast<const char*>(std::memchr(stop, ',', static_cast<std::size_t>(last - stop)));
+        if (stop == nullptr) stop = last;
+    }
+    pos = static_cast<int>(stop - first) + 1;
+    return value;
+}
+
+}  // namespace
+
 double NextReal(const unsigned char* block, int& pos) {
-    return ReadReal(NextToken(block, pos));
+    return ReadValue<double>(block, pos, [](const char* p, const char* end, double* value) {
+        return number_scan::ScanReal(p, end, value);
+    });
 }
 
 int NextInt(const unsigned char* block, int& pos) {
-    return ReadInt(NextToken(block, pos));
+    return ReadValue<int>(block, pos, [](const char* p, const char* end, int* value) {
+        return number_scan::ScanInt(p, end, value);
+    });
 }
 
 bool HoldsStatusKey(const unsigned char* block) {
@@ -173,7 +204,8 @@ bool WalkRecord(const unsigned char* block, int& pos, DeviceState& state, std::b
                 state.*slot.integer[0] = NextInt(block, pos);
                 break;
             case KeyKind::Text:
-                state.*slot.text = std::string(NextToken(block, pos));
+                // Assigned in place: a firmware text keeps its buffer from poll to poll.
+                state.*slot.text = NextToken(block, pos);
                 break;
             case KeyKind::Triple:
                 for (int DeviceState::*member : slot.integer) {

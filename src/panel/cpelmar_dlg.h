@@ -15,6 +15,7 @@
 #include "link/drive_channel.h"
 #include "panel/local_clock.h"
 #include "panel/message_map.h"
+#include "panel/panel_menu.h"
 #include "panel/panel_window.h"
 #include "panel/record_file.h"
 #include "res/icon.h"
@@ -124,6 +125,18 @@ public:
     // True when the key was handled here and must not reach the dialog.
     bool PreTranslateMessage(Key key);
 
+    // --- the panel's menu: panel/panel_menu.cpp, the About box panel/about_box.cpp
+    // The items in the order shown, with the record item's state (OnRecordItem: the record's
+    // group below).
+    std::vector<MenuItem> PanelMenu() const;
+    void OnChartItem();
+    void OnAboutItem();
+    // The About box's text: name, version, licence, the meter, the record.
+    std::string AboutText() const;
+    // The chart and the About box; without them their items do nothing. Must outlive the
+    // dialog.
+    void SetSideWindows(SideWindows& windows) { m_sideWindows = &windows; }
+
     // --- dispatch: panel/message_map.cpp. The window layer reports a notification of a
     // control; the message map finds its handler. False when no entry matches.
     bool OnNotify(Notification code, int id);
@@ -159,6 +172,7 @@ protected:
 private:
     history::WallClock* m_wallClock = &history::SystemWallClock();
     std::vector<history::SampleSink*> m_sampleSinks;
+    SideWindows* m_sideWindows = nullptr;
     RecordFiles* m_recordFiles = nullptr;
     std::unique_ptr<RecordFile> m_recordFile;
     std::string m_strRecordPath;

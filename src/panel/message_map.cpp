@@ -6,6 +6,7 @@
 
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/panel_menu.h"
 
 namespace pelmar {
 
@@ -41,6 +42,10 @@ const std::vector<MessageMapEntry>& Entries() {
         {N::KillFocus, IDC_YEAR, &D::OnEnKillfocusClock},
         {N::SetFocus, IDC_THRESHOLD, &D::OnEnSetfocusThreshold},
         {N::KillFocus, IDC_THRESHOLD, &D::OnEnKillfocusThreshold},
+        // the panel's menu
+        {N::Command, IDM_CHART, &D::OnChartItem},
+        {N::Command, IDM_RECORD, &D::OnRecordItem},
+        {N::Command, IDM_ABOUTBOX, &D::OnAboutItem},
     };
     return entries;
 }

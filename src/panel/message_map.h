@@ -13,6 +13,7 @@ enum class Notification {
     SelChange,  // CBN_SELCHANGE, a pick by the operator
     SetFocus,   // EN_SETFOCUS
     KillFocus,  // EN_KILLFOCUS
+    Command,    // WM_COMMAND from a menu item or its key (panel_menu.h)
 };
 
 struct MessageMapEntry {

@@ -26,4 +26,16 @@ inline constexpr const char* kModeItems[] = {"Гамма", "Доза", "Бета
 inline constexpr const char* kVoiceItems[] = {"Выкл", "30 сек", "60 сек", "120 сек"};
 inline constexpr const char* kLogIntervalItems[] = {"Выкл", "1 мин", "5 мин", "30 мин", "60 мин"};
 
+// The panel's menu (context menu, and on Windows the system menu) and the About box.
+inline constexpr const char* kMenuChart = "График…";
+inline constexpr const char* kMenuRecord = "Записывать в файл…";
+inline constexpr const char* kMenuAbout = "О программе…";
+inline constexpr const char* kAboutTitle = "О программе";
+inline constexpr const char* kAboutWhat = "Панель управления дозиметром-радиометром";
+inline constexpr const char* kAboutLicence = "Лицензия: MIT";
+inline constexpr const char* kAboutMeter = "Прибор:";
+inline constexpr const char* kAboutNoMeter = "не подключён";
+inline constexpr const char* kAboutRecord = "Запись в файл:";
+inline constexpr const char* kAboutNoRecord = "не ведётся";
+
 }  // namespace pelmar::text

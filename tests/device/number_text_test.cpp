@@ -4,7 +4,10 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -67,6 +70,50 @@ TEST(ReadReal, AgreesWithFromCharsOnEveryKindOfDecimal) {
     }
     EXPECT_EQ(ReadReal("9007199254740993"), 9007199254740992.0);  // past 2^53: ties to even
     EXPECT_EQ(ReadReal("0.1000000000000000055511151231257827"), 0.1);
+}
+
+// The C library's own reading is the grammar's definition: strtod in the C locale gives the
+// value and the prefix's end, for texts around the bounds of the exact conversion (19 digits,
+// 2^53, powers of ten up to 22) and beyond them. A result past a double saturates.
+TEST(ReadReal, AgreesWithStrtodAroundTheExactConversionsBounds) {
+    std::mt19937_64 random(20261225);
+    const auto digits = [&random](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 60000; ++i) {
+        std::string text;
+        switch (i % 4) {
+            case 0:  // a mantissa near 2^53
+                text = std::to_string((std::uint64_t{1} << 53) + random() % 64 - 32);
+                break;
+            case 1:  // up to 24 digits, some leading zeros
+                text = std::string(random() % 3, '0') + digits(1 + random() % 24);
+                break;
+            case 2:  // a short value
+                text = digits(1 + random() % 6);
+                break;
+            default:  // the exponent range of a double and past it
+                text = digits(1 + random() % 17) + "e" +
+                       std::to_string(static_cast<int>(random() % 700) - 350);
+                break;
+        }
+        if (random() % 2 == 0) text.insert(random() % (text.size() + 1), ".");
+        if (random() % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        if (random() % 3 == 0) text.insert(0, random() % 2 == 0 ? "-" : " +");
+        if (random() % 3 == 0) text += "x";
+
+        char* end = nullptr;
+        double expected = std::strtod(text.c_str(), &end);
+        if (std::isinf(expected)) {
+            expected = std::copysign(std::numeric_limits<double>::max(), expected);
+        }
+        const double value = ReadReal(text);
+        // By the bits: -0 and 0 differ.
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " gave " << value;
+        ASSERT_EQ(RealPrefixLength(text), static_cast<std::size_t>(end - text.c_str())) << text;
+    }
 }
 
 TEST(ReadReal, PrefixLengthTellsTrailingText) {

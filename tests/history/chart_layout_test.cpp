@@ -372,6 +372,11 @@ TEST(ChartLayout, PrimitivesStayInsideTheWindow) {
         SampleHistory h;
         for (int i = 0; i < 700; ++i) h.Append(Gamma(i, i % 2 ? value : 0, i % 3 == 0, value));
         const ChartLayout c = Lay(h, ChartSpan::TenMinutes, 640, 300);
+        // The first rectangle clears the whole chart, so a painter leaves nothing old behind.
+        ASSERT_FALSE(c.rects.empty());
+        EXPECT_EQ(c.rects[0].fill, Fill::Background);
+        EXPECT_EQ(c.rects[0].width, 640);
+        EXPECT_EQ(c.rects[0].height, 300);
         for (const ChartLine& l : c.lines) {
             for (int x : {l.x1, l.x2}) EXPECT_TRUE(x >= 0 && x < 640) << x;
             for (int y : {l.y1, l.y2}) EXPECT_TRUE(y >= 0 && y < 300) << y;

@@ -2,11 +2,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "device/number_text.h"
 #include "link/drive_channel.h"
 #include "link/status_record.h"
 #include "support/channel_rig.h"
@@ -258,6 +260,39 @@ TEST(NextToken, RealsAndIntegersAreReadFromTheSameValue) {
     EXPECT_EQ(parser->channel.NextInt(), 17);
     EXPECT_EQ(parser->channel.m_nParsePos, 15);
     EXPECT_EQ(parser->channel.NextInt(), 7);
+}
+
+// Numbers are read in place, not from the cut-out text: the value and the cursor must be
+// those of reading NextToken's text, wherever the value lies and whatever follows it (a
+// zero byte, trailing text, no "," before the block's end).
+TEST(NextToken, NumbersReadInPlaceEqualTheirTextRead) {
+    const std::string pieces[] = {
+        "0",   "7",   "12.5", "-3",  "+4",          ".5",    "5.",
+        "1e5", "2E-", "e3",   " ",   "\t",          "-",     ".",
+        "Z",   "x",   ",",    "\0"s, "99999999999", "1e400", "9007199254740993"};
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 5); n >= 0; --n) text += pieces[pick(random)];
+        // Half of the values sit at the block's end, where only the end stops them.
+        const int at = round % 2 == 0
+                           ? static_cast<int>(random() % 500)
+                           : static_cast<int>(kBlockSize) - static_cast<int>(random() % 12);
+        const Block block = MakeBlock(text, static_cast<std::size_t>(at));
+        int tokenPos = at;
+        const std::string_view token = NextToken(block.bytes, tokenPos);
+        int realPos = at;
+        const double real = NextReal(block.bytes, realPos);
+        int intPos = at;
+        const int integer = NextInt(block.bytes, intPos);
+        const double expected = ReadReal(token);
+        // By the bits: -0 and 0 differ.
+        ASSERT_EQ(std::memcmp(&real, &expected, sizeof real), 0) << '"' << text << "\" at " << at;
+        ASSERT_EQ(integer, ReadInt(token)) << '"' << text << "\" at " << at;
+        ASSERT_EQ(realPos, tokenPos) << '"' << text << "\" at " << at;
+        ASSERT_EQ(intPos, tokenPos) << '"' << text << "\" at " << at;
+    }
 }
 
 }  // namespace

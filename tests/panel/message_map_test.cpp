@@ -29,6 +29,8 @@ bool CanRaise(ControlKind kind, Notification code) {
         case Notification::SetFocus:
         case Notification::KillFocus:
             return kind == ControlKind::Edit;
+        case Notification::Command:
+            return false;  // from the menu, not from a control
     }
     return false;
 }
@@ -36,9 +38,17 @@ bool CanRaise(ControlKind kind, Notification code) {
 TEST(MessageMap, EachEntryBindsOneNotificationThatItsControlCanRaise) {
     const std::vector<MessageMapEntry> table = Table();
     ASSERT_FALSE(table.empty());
-    PanelModel model;
+    PanelRig rig;
+    PanelModel& model = rig.model;
+    std::set<int> items;
+    for (const MenuItem& item : rig.dlg.PanelMenu()) items.insert(item.id);
     std::set<std::pair<Notification, int>> seen;
     for (const MessageMapEntry& e : table) {
+        if (e.code == Notification::Command) {
+            EXPECT_EQ(items.count(e.id), 1u) << "a command of no menu item: " << e.id;
+            EXPECT_TRUE(seen.insert({e.code, e.id}).second) << "bound twice: " << e.id;
+            continue;
+        }
         ASSERT_TRUE(model.Has(e.id)) << e.id;
         EXPECT_TRUE(CanRaise(model.Control(e.id).kind, e.code)) << e.id;
         EXPECT_NE(e.handler, nullptr) << e.id;

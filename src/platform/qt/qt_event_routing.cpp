@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ namespace pelmar {
 
 void QtPanelWindow::Bind(CPelmarDlg& dialog) {
     m_dialog = &dialog;
+    dialog.SetSideWindows(*this);
 }
 
 void QtPanelWindow::FocusFirstTabStop() {
@@ -70,8 +72,9 @@ int QtPanelWindow::DoModal(CPelmarDlg& dialog) {
         m_result = exec();
         m_running = false;
     }
-    // The timers and every notification end with the panel.
+    // The timers, the chart and every notification end with the panel.
     m_ended = true;
+    DetachChart();
     for (auto& entry : m_timers) entry.second->stop();
     return m_result;
 }
@@ -109,13 +112,27 @@ bool QtPanelWindow::eventFilter(QObject* watched, QEvent* event) {
 // Enter, and an open drop-down keeps both keys for itself.
 bool QtPanelWindow::HandleKey(QObject* watched, QKeyEvent* key) {
     const int code = key->key();
-    if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool chartKey = code == Qt::Key_F2 && mods == Qt::NoModifier;
+    const bool menuKey = code == Qt::Key_Menu || (code == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape && !chartKey &&
+        !menuKey) {
+        return false;
+    }
     if (!Live()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || QApplication::activePopupWidget()) return false;
     // Seen once, at the widget that receives it first, not again as it travels upward.
     QWidget* first = QApplication::focusWidget();
     if (w != (first ? first : this)) return false;
+    if (chartKey) {
+        Notify(Notification::Command, kChartItemKey);
+        return true;
+    }
+    if (menuKey) {
+        ShowPanelMenu(MenuPointForKeyboard());
+        return true;
+    }
     if (code == Qt::Key_Escape) {
         if (!m_dialog->PreTranslateMessage(Key::Escape)) Notify(Notification::Clicked, IDCANCEL);
         return true;
@@ -131,6 +148,14 @@ void QtPanelWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     Notify(Notification::Clicked, IDCANCEL);
+}
+
+// The right button on the panel, wherever no control keeps its own menu (an edit's).
+void QtPanelWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!Live()) return;
+    ShowPanelMenu(event->reason() == QContextMenuEvent::Keyboard ? MenuPointForKeyboard()
+                                                                 : event->globalPos());
+    event->accept();
 }
 
 void QtPanelWindow::reject() {

@@ -202,8 +202,9 @@ void QtPanelWindow::CloseAsNoOrOk(QMessageBox* box) {
     }
 }
 
-int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text) {
-    QMessageBox box(static_cast<QMessageBox::Icon>(icon), QCoreApplication::applicationName(),
+int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text, const QString& caption) {
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon),
+                    caption.isEmpty() ? QCoreApplication::applicationName() : caption,
                     FromUtf8(text), static_cast<QMessageBox::StandardButtons>(buttons),
                     isVisible() ? this : nullptr);
     m_openBoxes.push_back(&box);
@@ -258,6 +259,7 @@ void QtPanelWindow::KillTimer(int timerId) {
 void QtPanelWindow::EndDialog(int result) {
     m_result = result;
     m_ended = true;
+    DetachChart();
     if (m_running) done(result);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cpelmar_app.h"
+#include "panel/panel_menu.h"
 #include "panel/panel_window.h"
 #include "res/dialog_template.h"
 
@@ -18,10 +19,12 @@ class QTimer;
 
 namespace pelmar {
 
+class QtChartWindow;
+
 // Defined in three files: the window and its controls made from the template in
 // qt_control_factory.cpp, the panel operations in qt_panel_operations.cpp, the modal run and
 // the events in qt_event_routing.cpp.
-class QtPanelWindow : public QDialog, public PanelWindow, public ModalHost {
+class QtPanelWindow : public QDialog, public PanelWindow, public ModalHost, public SideWindows {
     Q_OBJECT
 
 public:
@@ -71,10 +74,21 @@ public:
     // ModalHost, qt_event_routing.cpp
     int DoModal(CPelmarDlg& dialog) override;
 
+    // SideWindows, qt_side_windows.cpp: the chart (one, made when first opened) and the
+    // About box.
+    void OpenChart() override;
+    void ShowAbout(const std::string& title, const std::string& text) override;
+    // The chart window once opened, else nullptr.
+    QtChartWindow* Chart() const { return m_chart; }
+    // qt_side_windows.cpp: the panel's menu at a point of the screen, as the right button,
+    // Shift+F10 and the Menu key open it; returns when an item was chosen or the menu left.
+    void ShowPanelMenu(const QPoint& globalPos);
+
 protected:
     // qt_event_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void reject() override;
 
 private:
@@ -90,10 +104,14 @@ private:
     bool HandleKey(QObject* watched, QKeyEvent* key);
     bool Live() const { return m_dialog != nullptr && !m_ended; }
     // qt_panel_operations.cpp
-    int RunBox(int icon, int buttons, const std::string& text);
+    int RunBox(int icon, int buttons, const std::string& text, const QString& caption = {});
     static void CloseAsNoOrOk(QMessageBox* box);
+    // qt_side_windows.cpp: where the keyboard opens the menu, by the focused control.
+    QPoint MenuPointForKeyboard() const;
+    void DetachChart();
 
     CPelmarDlg* m_dialog = nullptr;
+    QtChartWindow* m_chart = nullptr;  // owned by Qt's parent chain
     QFont m_dialogFont;
     int m_baseX = 0;
     int m_baseY = 0;

@@ -3,15 +3,36 @@
 
 #include <string>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/utf16_text.h"
 #include "res/accessible_name.h"
 
 namespace pelmar {
 namespace {
 
+// COM is ole32's, loaded when the names are given rather than with the program: imported, it
+// is loaded (with the DLLs it needs) before the panel can be shown.
+struct Ole32 {
+    decltype(&::CoInitializeEx) initialize =
+        SystemFunctionAs<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    decltype(&::CoUninitialize) uninitialize =
+        SystemFunctionAs<decltype(&::CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    decltype(&::CoCreateInstance) createInstance =
+        SystemFunctionAs<decltype(&::CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+    bool Loaded() const {
+        return initialize != nullptr && uninitialize != nullptr && createInstance != nullptr;
+    }
+};
+
+const Ole32& Com() {
+    static const Ole32 com;
+    return com;
+}
+
 HRESULT CreateSystemPropServices(IAccPropServices** services) {
-    return CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                            IID_IAccPropServices, reinterpret_cast<void**>(services));
+    if (!Com().Loaded()) return E_NOINTERFACE;
+    return Com().createInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(services));
 }
 
 }  // namespace
@@ -23,7 +44,8 @@ const Win32AccessibilityApi& SystemAccessibilityApi() {
 
 AccessibleNames::AccessibleNames(HWND dialog, const DialogTemplate& tmpl,
                                  const Win32AccessibilityApi& api) {
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!Com().Loaded()) return;
+    const HRESULT com = Com().initialize(nullptr, COINIT_APARTMENTTHREADED);
     // A thread already in the multithreaded apartment can still use the service, but its
     // initialisation is not ours to undo.
     m_comOwned = SUCCEEDED(com);
@@ -55,7 +77,7 @@ AccessibleNames::~AccessibleNames() {
         }
         m_services->Release();
     }
-    if (m_comOwned) CoUninitialize();
+    if (m_comOwned) Com().uninitialize();
 }
 
 }  // namespace pelmar

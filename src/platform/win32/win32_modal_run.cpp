@@ -43,10 +43,15 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
     // A themed bar is one smooth strip whatever its style; without a theme it keeps its
     // segments, as the panel's bar has them.
     if (HWND bar = Item(IDC_PROGRESS)) SetWindowTheme(bar, L" ", L" ");
-    m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
     const int focusFirst = dialog.OnInitDialog();
     if (m_ended) return true;
     CentreOnScreen();
+    // Shown and painted first, then named: giving the names loads COM, the largest part of
+    // the start after the controls. The panel is activated, and the focus placed, once the
+    // names are there, so a screen reader finds them when it announces the panel.
+    ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(m_hwnd);
+    m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
     ShowWindow(m_hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hwnd);
     if (focusFirst != 0) FocusFirstTabStop();

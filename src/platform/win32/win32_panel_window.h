@@ -37,8 +37,8 @@ public:
 
     // The modal run in its steps, for callers that pump the messages themselves. Open makes
     // the window from the template, hidden, runs OnInitDialog and, unless that ended the
-    // dialog, shows the window centred with the focus on the first tab stop; false when the
-    // window could not be made.
+    // dialog, shows the window centred, names its controls, and activates it with the focus
+    // on the first tab stop; false when the window could not be made.
     bool Open(CPelmarDlg& dialog);
     // One queued message as the modal loop handles it: Enter and Escape are offered to
     // PreTranslateMessage, then the dialog manager takes its keys, then the window.

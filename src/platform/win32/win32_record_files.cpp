@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_system_message.h"
 
@@ -131,10 +132,18 @@ OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::stri
     return opened;
 }
 
+// The chooser's DLLs come when the operator first asks for a record: imported, shell32 and
+// comdlg32 (and COM under them) are loaded before the panel is shown.
 std::string Win32RecordFiles::Choose(const std::string& fileName) {
+    static const auto folderPath =
+        SystemFunctionAs<decltype(&::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
+    static const auto saveFileName =
+        SystemFunctionAs<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (saveFileName == nullptr) return {};
     wchar_t documents[MAX_PATH] = {};
-    const bool haveFolder = SUCCEEDED(
-        SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
+    const bool haveFolder =
+        folderPath != nullptr &&
+        SUCCEEDED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
     std::vector<wchar_t> chosen(32768, L'\0');
     const std::wstring proposed = Utf16(fileName);
     proposed.copy(chosen.data(), chosen.size() - 1);
@@ -150,7 +159,7 @@ std::string Win32RecordFiles::Choose(const std::string& fileName) {
     dialog.lpstrDefExt = L"csv";
     // No question about a file that exists: the record appends to it.
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetSaveFileNameW(&dialog)) return {};
+    if (!saveFileName(&dialog)) return {};
     return Utf8(chosen.data());
 }
 

@@ -5,13 +5,25 @@
 // mmsystem.h needs the types of windows.h first.
 #include <mmsystem.h>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_sound_api.h"
 
 namespace pelmar {
 
+namespace {
+
+// winmm comes with the first alarm, not with the program: imported, it is loaded before the
+// panel is shown.
+BOOL WINAPI PlaySoundThroughWinmm(LPCWSTR sound, HMODULE module, DWORD flags) {
+    static const auto play = SystemFunctionAs<decltype(&::PlaySoundW)>(L"winmm.dll", "PlaySoundW");
+    return play != nullptr ? play(sound, module, flags) : FALSE;
+}
+
+}  // namespace
+
 const Win32SoundApi& SystemSoundApi() {
     static const Win32SoundApi api{&::FindResourceW, &::LoadResource, &::LockResource,
-                                   &::PlaySoundW};
+                                   &PlaySoundThroughWinmm};
     return api;
 }
 

@@ -1,0 +1,58 @@
+// What the panel opens beside itself: the chart window, the About box, and the panel's menu
+// that offers both.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "platform/qt/qt_chart_window.h"
+#include "platform/qt/qt_panel_window.h"
+
+namespace pelmar {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void QtPanelWindow::OpenChart() {
+    if (!Live()) return;
+    if (m_chart == nullptr) m_chart = new QtChartWindow(*m_dialog, this);
+    m_chart->Open();
+}
+
+void QtPanelWindow::DetachChart() {
+    if (m_chart != nullptr) m_chart->Detach();
+}
+
+void QtPanelWindow::ShowAbout(const std::string& title, const std::string& text) {
+    RunBox(QMessageBox::Information, QMessageBox::Ok, text, FromUtf8(title));
+}
+
+QPoint QtPanelWindow::MenuPointForKeyboard() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->window() == this) {
+        return focus->mapToGlobal(QPoint(focus->width() / 2, focus->height() / 2));
+    }
+    return mapToGlobal(QPoint(width() / 4, height() / 4));
+}
+
+void QtPanelWindow::ShowPanelMenu(const QPoint& globalPos) {
+    if (!Live()) return;
+    QMenu menu(this);
+    for (const MenuItem& item : m_dialog->PanelMenu()) {
+        QAction* action = menu.addAction(FromUtf8(item.text));
+        action->setData(item.id);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+    }
+    const QAction* chosen = menu.exec(globalPos);
+    // The panel may have ended while the menu was open (a tick lost the meter).
+    if (chosen != nullptr) Notify(Notification::Command, chosen->data().toInt());
+}
+
+}  // namespace pelmar
