@@ -209,12 +209,12 @@ int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text, const 
                     isVisible() ? this : nullptr);
     m_openBoxes.push_back(&box);
     // The program is stopping: the box is shown, and closed as soon as its loop runs.
-    if (m_stopRequested) QTimer::singleShot(0, &box, [&box] { CloseAsNoOrOk(&box); });
+    if (m_stopRequested) QMetaObject::invokeMethod(&box, "reject", Qt::QueuedConnection);
     const int answer = box.exec();
     m_openBoxes.pop_back();
     if (m_stopRequested && m_openBoxes.empty()) {
         // After the handler that asked has returned; a no-op once the dialog has ended.
-        QTimer::singleShot(0, this, [this] { RequestExit(); });
+        QMetaObject::invokeMethod(this, "RequestExit", Qt::QueuedConnection);
     }
     if (isVisible()) {
         raise();

@@ -37,7 +37,7 @@ public:
     // A stop from outside (a stop signal): the exit action, as the close box runs it. An open
     // message box is closed first, as No or OK, and the exit action follows once the handler
     // that opened it has returned; a box that opens after a stop is closed at once.
-    void RequestExit();
+    Q_INVOKABLE void RequestExit();
 
     // qt_control_factory.cpp: the control of an identifier, or nullptr; the unnamed label is
     // not reachable.
