@@ -8,7 +8,6 @@
 #include <string>
 
 #include "device/number_scan.h"
-#include "link/drive_channel.h"
 
 namespace pelmar {
 
