@@ -52,6 +52,8 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
     ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(m_hwnd);
     m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
+    dialog.SetSideWindows(*this);
+    AddSystemMenuItems();
     ShowWindow(m_hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hwnd);
     if (focusFirst != 0) FocusFirstTabStop();
@@ -102,6 +104,8 @@ bool Win32PanelWindow::OfferKey(const MSG& msg) {
 }
 
 void Win32PanelWindow::Process(MSG& msg) {
+    if (m_chart && m_chart->Process(msg)) return;
+    if (OfferMenuKey(msg)) return;
     if (OfferKey(msg)) return;
     // Tab and the arrows between controls, Escape as IDCANCEL, the space bar on buttons.
     if (m_hwnd != nullptr && IsDialogMessageW(m_hwnd, &msg)) return;
@@ -136,6 +140,7 @@ int Win32PanelWindow::RunLoop() {
 
 void Win32PanelWindow::Close() {
     m_ended = true;
+    DetachChart();
     if (m_hwnd == nullptr) return;
     for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
     m_timers.clear();

@@ -272,6 +272,7 @@ void Win32PanelWindow::KillTimer(int timerId) {
 void Win32PanelWindow::EndDialog(int result) {
     m_result = result;
     m_ended = true;
+    DetachChart();  // the panel's exit closes the chart
     if (m_hwnd != nullptr) ShowWindow(m_hwnd, SW_HIDE);
 }
 
