@@ -109,7 +109,8 @@ inline const char* ScanReal(const char* p, const char* end, double* value) {
             return i;
         }
     }
-    *value = ConvertLongReal(std::string_view(begin, static_cast<std::size_t>(i - begin)), negative);
+    *value =
+        ConvertLongReal(std::string_view(begin, static_cast<std::size_t>(i - begin)), negative);
     return i;
 }
 
@@ -132,7 +133,8 @@ inline const char* ScanInt(const char* p, const char* end, int* value) {
         // Too many digits for the mantissa (leading zeros, or a value far out): again, stopping
         // once it saturates.
         for (const char* d = digits; d < i; ++d) {
-            if (magnitude < static_cast<long long>(kSaturated)) magnitude = magnitude * 10 + (*d - '0');
+            if (magnitude < static_cast<long long>(kSaturated))
+                magnitude = magnitude * 10 + (*d - '0');
         }
     }
     *value = static_cast<int>(std::clamp(negative ? -magnitude : magnitude, kMin, kMax));
