@@ -1,33 +1,77 @@
 // A new option is one row here and its field in PanelOptions; the help lists it by itself.
 #include "app/command_line.h"
 
+#include "link/drive_path.h"
+
 namespace pelmar {
 
 namespace {
 
+// Each "\n" in these texts is where a terminal's line ends; a message box wraps by itself.
 const char* const kDescription =
     "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged in\n"
-    "as a removable disk, by itself, polls it once a second and stores nothing on the PC.\n";
+    "as a removable disk, by itself, polls it once a second and stores nothing on the PC.";
 
-// The environment the panel reads, as the help tells it: each entry is a variable's line(s)
-// and what it does, on the platforms it names.
+// The environment the panel reads, as the help tells it, on the platforms each row names.
 struct EnvironmentRow {
-    const char* text;
+    std::string variable;
+    std::string does;
     unsigned platforms;
 };
 
-const EnvironmentRow kEnvironment[] = {
-    {"  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n", kOnLinux},
-    {"  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
-     "                          says on stderr where it looked for the meter, why each\n"
-     "                          drive was passed over and why a transfer failed\n",
-     kOnLinux},
-    {"  PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)\n"
-     "                          says on stderr and to the debugger where it looked for\n"
-     "                          the meter, why each drive was passed over and why a\n"
-     "                          transfer failed\n",
-     kOnWindows},
-};
+const std::vector<EnvironmentRow>& Environment() {
+    const std::string first(1, kFirstDriveLetter);
+    const std::string others = std::string(1, DriveLetter(1)) + " to " + kLastDriveLetter;
+    static const std::vector<EnvironmentRow> rows = {
+        {"PELMAR_DRIVE_" + first + "=FOLDER",
+         "makes FOLDER the removable drive " + first + ": (likewise " + others + ")", kOnLinux},
+        {"QT_LOGGING_RULES=\"pelmar.*=true\"",
+         "says on stderr where it looked for the meter, why each\n"
+         "drive was passed over and why a transfer failed",
+         kOnLinux},
+        {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
+         "says on stderr and to the debugger where it looked for\n"
+         "the meter, why each drive was passed over and why a\n"
+         "transfer failed",
+         kOnWindows},
+    };
+    return rows;
+}
+
+// The column a terminal's help text lines up what each variable does in.
+constexpr std::size_t kEnvironmentColumn = 26;
+
+// `text` with each line end replaced by `between`.
+std::string Joined(const std::string& text, const std::string& between) {
+    std::string joined;
+    for (const char c : text) {
+        if (c == '\n') {
+            joined += between;
+        } else {
+            joined += c;
+        }
+    }
+    return joined;
+}
+
+std::string EnvironmentHelp(unsigned platform, HelpLayout layout) {
+    std::string text;
+    for (const EnvironmentRow& row : Environment()) {
+        if ((row.platforms & platform) == 0) continue;
+        if (layout == HelpLayout::kTabs) {
+            text.append(row.variable).append("\t").append(Joined(row.does, " ")).append("\n");
+            continue;
+        }
+        const std::string indent(kEnvironmentColumn, ' ');
+        std::string variable = std::string("  ") + row.variable;
+        // A variable too long for its column has what it does on the lines below.
+        variable += variable.size() + 1 < kEnvironmentColumn
+                        ? std::string(kEnvironmentColumn - variable.size(), ' ')
+                        : "\n" + indent;
+        text.append(variable).append(Joined(row.does, "\n" + indent)).append("\n");
+    }
+    return text;
+}
 
 CommandLineAnswer Refused(const std::string& problem) {
     CommandLineAnswer answer;
@@ -55,12 +99,12 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
 }
 
 std::string HelpText(const FrontEnd& front) {
-    std::string text = "Usage: " + front.program + " [options]\n" + kDescription;
-    text += "\nEnvironment:\n";
-    for (const EnvironmentRow& row : kEnvironment) {
-        if ((row.platforms & front.platform) != 0) text += row.text;
-    }
-    text += "\nOptions:\n" + OptionsHelp(PanelOptionRows(), front.platform);
+    const bool box = front.layout == HelpLayout::kTabs;
+    std::string text = "Usage: " + front.program + " [options]\n";
+    if (box) text += "\n";
+    text += box ? Joined(kDescription, " ") : kDescription;
+    text += "\n\nEnvironment:\n" + EnvironmentHelp(front.platform, front.layout);
+    text += "\nOptions:\n" + OptionsHelp(PanelOptionRows(), front.platform, front.layout);
     text.pop_back();
     return text;
 }

@@ -20,12 +20,13 @@ struct PanelOptions {
 // The options, each offered on the platforms its row names.
 const std::vector<OptionRow<PanelOptions>>& PanelOptionRows();
 
-// Who asks: the platform, the program's name for the usage line as it was started, and the
-// project's version.
+// Who asks: the platform, the program's name for the usage line as it was started, the
+// project's version, and where the help is shown.
 struct FrontEnd {
     unsigned platform = kOnEvery;
     std::string program;
     std::string version;
+    HelpLayout layout = HelpLayout::kColumns;  // kTabs where the help shows in a message box
 };
 
 struct CommandLineAnswer {

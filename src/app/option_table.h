@@ -113,10 +113,15 @@ ParsedLine<Fields> ParseOptions(const std::vector<std::string>& args,
     return line;
 }
 
+// How a help text is laid out: in fixed columns on a terminal, or for a message box, whose
+// font is proportional and which wraps long lines itself: a tab before each help line.
+enum class HelpLayout { kColumns, kTabs };
+
 // The options' part of a help text: one line per row offered on `platform` that has a help
 // line, "  -h, --help" or "      --record FILE", the help lines in one column.
 template <class Fields>
-std::string OptionsHelp(const std::vector<OptionRow<Fields>>& rows, unsigned platform) {
+std::string OptionsHelp(const std::vector<OptionRow<Fields>>& rows, unsigned platform,
+                        HelpLayout layout = HelpLayout::kColumns) {
     std::vector<std::pair<std::string, std::string>> lines;
     std::size_t width = 0;
     for (const OptionRow<Fields>& row : rows) {
@@ -129,7 +134,11 @@ std::string OptionsHelp(const std::vector<OptionRow<Fields>>& rows, unsigned pla
     }
     std::string text;
     for (const auto& [spelled, help] : lines) {
-        text.append("  ").append(spelled).append(width - spelled.size() + 2, ' ');
+        if (layout == HelpLayout::kTabs) {
+            text.append(spelled).append("\t");
+        } else {
+            text.append("  ").append(spelled).append(width - spelled.size() + 2, ' ');
+        }
         text.append(help).append("\n");
     }
     return text;

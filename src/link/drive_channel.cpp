@@ -8,6 +8,7 @@
 
 #include "device/commands.h"
 #include "link/command_block.h"
+#include "link/drive_path.h"
 #include "link/status_record.h"
 
 namespace pelmar {
@@ -33,12 +34,12 @@ void DriveChannel::ScanDrives() {
         Tell(LogTopic::Drives, [] { return std::string("no memory for the transfer block"); });
         return;
     }
-    Tell(LogTopic::Drives, [] { return std::string("looking for a meter on D: to Z:"); });
+    Tell(LogTopic::Drives, [] { return "looking for a meter on " + ScannedLetters(); });
     const auto passedOver = [this](const std::string& why) {
         Tell(LogTopic::Drives, [&] { return std::string(m_szRoot) + " passed over: " + why; });
     };
-    for (char letter = 'D'; letter <= 'Z'; ++letter) {
-        m_szRoot[0] = letter;
+    for (int index = 0; index < kDriveLetterCount; ++index) {
+        m_szRoot[0] = DriveLetter(index);
         m_szRoot[1] = ':';
         m_szRoot[2] = '\0';
         const DriveKind kind = m_drives.KindOfDrive(m_szRoot);
@@ -92,7 +93,7 @@ void DriveChannel::ScanDrives() {
         }
     }
     m_bLinkDown = 1;
-    Tell(LogTopic::Drives, [] { return std::string("no meter answered on D: to Z:"); });
+    Tell(LogTopic::Drives, [] { return "no meter answered on " + ScannedLetters(); });
 }
 
 std::string DriveChannel::Because() const {

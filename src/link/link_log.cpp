@@ -1,4 +1,4 @@
-// The silent log and the drive kinds' names in the diagnostics.
+// The topics' names, the silent log and the drive kinds' names in the diagnostics.
 #include "link/link_log.h"
 
 namespace pelmar {
@@ -12,6 +12,14 @@ public:
 };
 
 }  // namespace
+
+const char* TopicName(LogTopic topic) {
+    return topic == LogTopic::Drives ? "pelmar.drives" : "pelmar.link";
+}
+
+std::string TopicLine(LogTopic topic, const std::string& line) {
+    return std::string(TopicName(topic)) + ": " + line;
+}
 
 LinkLog& SilentLinkLog() {
     static Silent silent;

@@ -22,6 +22,13 @@ public:
     virtual void Say(LogTopic topic, const std::string& line) = 0;
 };
 
+// The name a topic is told under and turned on by: "pelmar.drives", "pelmar.link".
+const char* TopicName(LogTopic topic);
+
+// "pelmar.drives: D: passed over: ...", a line as it is told where nothing else names the
+// topic before it.
+std::string TopicLine(LogTopic topic, const std::string& line);
+
 // The log every channel starts with: listens to nothing.
 LinkLog& SilentLinkLog();
 

@@ -11,7 +11,7 @@ namespace pelmar {
 namespace {
 
 const FrontEnd kLinux{kOnLinux, "pelmar", "9.8.7"};
-const FrontEnd kWindows{kOnWindows, "pelmar.exe", "9.8.7"};
+const FrontEnd kWindows{kOnWindows, "pelmar.exe", "9.8.7", HelpLayout::kTabs};
 
 struct Case {
     const char* name;
@@ -96,13 +96,25 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
               "  -v, --version  Show the version and exit.");
 }
 
-// Windows names its own rules variable and has real drive letters; the options are the same.
-TEST(PanelHelp, WindowsTellsItsOwnRules) {
-    const std::string help = HelpText(kWindows);
-    EXPECT_NE(help.find("PELMAR_LOGGING_RULES=\"pelmar.*=true\""), std::string::npos) << help;
-    EXPECT_EQ(help.find("PELMAR_DRIVE_D"), std::string::npos) << help;
-    const std::string options = help.substr(help.find("Options:"));
-    EXPECT_EQ(options, HelpText(kLinux).substr(HelpText(kLinux).find("Options:")));
+// In a message box, which wraps by itself in a proportional font: no line end inside a
+// paragraph and a tab before each help line. Windows names its own rules variable and has
+// real drive letters.
+TEST(PanelHelp, WindowsLaysItOutForAMessageBox) {
+    EXPECT_EQ(HelpText(kWindows),
+              "Usage: pelmar.exe [options]\n"
+              "\n"
+              "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged "
+              "in as a removable disk, by itself, polls it once a second and stores nothing on "
+              "the PC.\n"
+              "\n"
+              "Environment:\n"
+              "PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)\tsays on stderr and "
+              "to the debugger where it looked for the meter, why each drive was passed over and "
+              "why a transfer failed\n"
+              "\n"
+              "Options:\n"
+              "-h, --help\tShow this text and exit.\n"
+              "-v, --version\tShow the version and exit.");
 }
 
 }  // namespace

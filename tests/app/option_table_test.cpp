@@ -113,6 +113,10 @@ TEST(OptionHelp, ListsTheRowsOfferedThere) {
     EXPECT_EQ(OptionsHelp(Rows(), kOnWindows),
               "  -q, --quiet        Say nothing.\n"
               "  -r, --record FILE  Record to FILE.\n");
+    EXPECT_EQ(OptionsHelp(Rows(), kOnLinux, HelpLayout::kTabs),
+              "-q, --quiet\tSay nothing.\n"
+              "-r, --record FILE\tRecord to FILE.\n"
+              "    --publish URL\tPublish to URL.\n");
 }
 
 }  // namespace

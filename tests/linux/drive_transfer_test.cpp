@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "fixed_environment.h"
 #include "platform/linux/linux_drive_services.h"
@@ -275,6 +278,73 @@ TEST_F(DriveTransferTest, HandlesAreOnlyThoseGivenOut) {
     EXPECT_NE(::fcntl(pipeEnds[0], F_GETFD), -1) << "a descriptor not given out stays open";
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
+}
+
+// Names are resolved once and then found by their text: every open must still reach the
+// file its name says, whichever names came before, also when the caller changes one letter
+// of the same buffer between opens, as the channel does for its command file.
+TEST(DriveTransfer, EachNameReachesItsOwnFileInAnyOrder) {
+    TempFolder first;
+    TempFolder second;
+    BoundDrives drives(Variables{{"PELMAR_DRIVE_D", first.Path().string()},
+                                 {"PELMAR_DRIVE_E", second.Path().string()}});
+    const std::map<std::string, std::string> files = {
+        {"D:DATA.TXT", "d data"},    {"D:ZATA.TXT", "d command"},     {"E:DATA.TXT", "e data"},
+        {"E:ZATA.TXT", "e command"}, {"D:A-LONGER-NAME.TXT", "long"},
+    };
+    for (const auto& [name, content] : files) {
+        WriteWholeFile((name[0] == 'D' ? first.Path() : second.Path()) / name.substr(2), content);
+    }
+    auto page = std::make_unique<Page>();
+    const auto readThrough = [&](const char* name) {
+        std::memset(page->bytes, 0, kBlock);
+        DriveServices::FileHandle file = drives->OpenForRead(name);
+        if (file == DriveServices::kNoFile) return std::string("(no file)");
+        const long moved = drives->ReadBlock(file, page->bytes, kBlock);
+        drives->Close(file);
+        return std::string(reinterpret_cast<const char*>(page->bytes),
+                           static_cast<std::size_t>(std::max(moved, 0L)));
+    };
+    const char* order[] = {"D:DATA.TXT", "D:ZATA.TXT", "D:DATA.TXT",          "E:DATA.TXT",
+                           "D:ZATA.TXT", "E:ZATA.TXT", "D:A-LONGER-NAME.TXT", "D:DATA.TXT",
+                           "E:DATA.TXT", "E:DATA.TXT", "D:A-LONGER-NAME.TXT", "D:ZATA.TXT"};
+    for (const char* name : order) EXPECT_EQ(readThrough(name), files.at(name)) << name;
+
+    char path[] = "D:DATA.TXT";
+    for (int round = 0; round < 3; ++round) {
+        path[2] = 'Z';
+        EXPECT_EQ(readThrough(path), "d command") << round;
+        path[2] = 'D';
+        EXPECT_EQ(readThrough(path), "d data") << round;
+    }
+    EXPECT_EQ(readThrough("D:MISSING.TXT"), "(no file)");
+    EXPECT_EQ(readThrough("F:DATA.TXT"), "(no file)");
+    EXPECT_EQ(readThrough("D:DATA.TXT"), "d data");
+}
+
+// Files open side by side keep their own handles when one of them is closed.
+TEST_F(DriveTransferTest, ClosingOneOpenFileLeavesTheOthers) {
+    WriteWholeFile(m_disk / "DATA.TXT", "data");
+    WriteWholeFile(m_disk / "ZATA.TXT", "command");
+    WriteWholeFile(m_disk / "THIRD.TXT", "third");
+    const DriveServices::FileHandle data = m_drives->OpenForRead("D:DATA.TXT");
+    const DriveServices::FileHandle command = m_drives->OpenForRead("D:ZATA.TXT");
+    const DriveServices::FileHandle third = m_drives->OpenForRead("D:THIRD.TXT");
+    ASSERT_NE(data, DriveServices::kNoFile);
+    ASSERT_NE(command, DriveServices::kNoFile);
+    ASSERT_NE(third, DriveServices::kNoFile);
+    m_drives->Close(data);
+    EXPECT_FALSE(m_drives->QuerySize(data));
+    for (const auto& [file, content] : {std::pair{command, "command"}, std::pair{third, "third"}}) {
+        EXPECT_TRUE(m_drives->QuerySize(file));
+        const long moved = m_drives->ReadBlock(file, m_page->bytes, kBlock);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_page->bytes),
+                              static_cast<std::size_t>(std::max(moved, 0L))),
+                  content);
+    }
+    m_drives->Close(command);
+    m_drives->Close(third);
+    EXPECT_FALSE(m_drives->QuerySize(third));
 }
 
 TEST_F(DriveTransferTest, FilesLeftOpenAreClosedWithTheServices) {

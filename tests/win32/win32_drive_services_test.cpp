@@ -54,7 +54,10 @@ TEST_F(Win32Drives, EachSystemDriveTypeIsItsKind) {
 
 TEST_F(Win32Drives, ARootThatIsNotALetterAndAColonIsNoDriveAndAsksNothing) {
     fake.driveTypes['E'] = DRIVE_REMOVABLE;
-    for (const char* root : {"", "E", "E:\\", "E:x", "EE:", "1:", ":", "\xC4:"}) {
+    // Only the scan's letters, upper case, are drives here.
+    fake.driveTypes['C'] = DRIVE_REMOVABLE;
+    fake.driveTypes['e'] = DRIVE_REMOVABLE;
+    for (const char* root : {"", "E", "E:\\", "E:x", "EE:", "1:", ":", "\xC4:", "C:", "A:", "e:"}) {
         EXPECT_EQ(drives.KindOfDrive(root), DriveKind::NoRoot) << '"' << root << '"';
     }
     EXPECT_EQ(drives.KindOfDrive(nullptr), DriveKind::NoRoot);
@@ -69,7 +72,7 @@ TEST_F(Win32Drives, ADrivePathIsOpenedAtTheDrivesRoot) {
         const wchar_t* opened;
     } cases[] = {
         {"E:DATA.TXT", L"E:\\DATA.TXT"},
-        {"e:ZATA.TXT", L"e:\\ZATA.TXT"},
+        {"D:ZATA.TXT", L"D:\\ZATA.TXT"},
         {"Z:A", L"Z:\\A"},
     };
     for (const auto& c : cases) {
@@ -85,7 +88,7 @@ TEST_F(Win32Drives, APathOutsideTheDrivesTopIsRefusedBeforeAnyOpen) {
     for (const char* path :
          {"", "E:", "E", "EDATA.TXT", "1:DATA.TXT", "E:\\DATA.TXT", "E:/DATA.TXT", "E:..", "E:.",
           "E:SUB\\DATA.TXT", "E:SUB/DATA.TXT", "E:DATA.TXT:stream", "E:DATA?.TXT", "E:DA*A.TXT",
-          "E:DATA .TXT", "E:\xD0\x94.TXT", "E:DATA\tTXT"}) {
+          "E:DATA .TXT", "E:\xD0\x94.TXT", "E:DATA\tTXT", "C:DATA.TXT", "e:DATA.TXT"}) {
         EXPECT_EQ(drives.OpenForRead(path), DriveServices::kNoFile) << '"' << path << '"';
         EXPECT_EQ(drives.OpenForWrite(path, CreateMode::CreateIfMissing), DriveServices::kNoFile)
             << '"' << path << '"';

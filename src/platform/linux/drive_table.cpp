@@ -24,7 +24,7 @@ DriveTable BuildDriveTable(const std::filesystem::path& systemRoot,
                            const EnvironmentLookup& environment) {
     DriveTable table;
     for (int index = 0; index < kDriveLetterCount; ++index) {
-        const char letter = static_cast<char>(kFirstDriveLetter + index);
+        const char letter = DriveLetter(index);
         std::optional<std::string> folder = environment(std::string("PELMAR_DRIVE_") + letter);
         if (folder && !folder->empty()) table[index] = Drive{DriveKind::Removable, *folder};
     }

@@ -1,4 +1,4 @@
-// The 23 drive letters "D" to "Z" and what each stands for on this machine.
+// The scan's drive letters (link/drive_path.h) and what each stands for on this machine.
 #pragma once
 
 #include <array>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "link/drive_path.h"
 #include "link/drive_services.h"
-#include "platform/linux/drive_path.h"
 
 namespace pelmar {
 

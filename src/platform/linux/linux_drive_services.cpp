@@ -2,10 +2,11 @@
 #include "platform/linux/linux_drive_services.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
-#include "platform/linux/drive_path.h"
+#include "link/drive_path.h"
 
 namespace pelmar {
 
@@ -27,7 +28,7 @@ void LinuxDriveServices::TellLetters(const DriveTable& table) const {
         const Drive& drive = table[index];
         if (drive.kind == DriveKind::NoRoot) continue;
         ++lettered;
-        const char letter = static_cast<char>(kFirstDriveLetter + index);
+        const char letter = DriveLetter(index);
         const std::string variable = std::string("PELMAR_DRIVE_") + letter;
         const std::optional<std::string> bound = m_environment(variable);
         const std::string source =
@@ -35,7 +36,7 @@ void LinuxDriveServices::TellLetters(const DriveTable& table) const {
         m_log->Say(LogTopic::Drives, std::string(1, letter) + ": is " + drive.folder + " (" +
                                          DriveKindName(drive.kind) + source + ")");
     }
-    if (lettered == 0) m_log->Say(LogTopic::Drives, "no drive got a letter D: to Z:");
+    if (lettered == 0) m_log->Say(LogTopic::Drives, "no drive got a letter " + ScannedLetters());
 }
 
 DriveKind LinuxDriveServices::KindOfDrive(const char* root) {
@@ -57,24 +58,68 @@ DriveServices::FileHandle LinuxDriveServices::OpenForWrite(const char* path, Cre
                                                             : TransferDirection::Write);
 }
 
-DriveServices::FileHandle LinuxDriveServices::Open(const char* path, TransferDirection direction) {
-    std::optional<DriveFile> target = ParseDriveFile(path);
+namespace {
+
+// Two zero-terminated names alike, without a call: they are a dozen bytes.
+bool SameName(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const LinuxDriveServices::ResolvedFile* LinuxDriveServices::Resolve(const char* name) {
+    if (name == nullptr) {
+        Refuse("(no path): not a file at the top of a drive");
+        return nullptr;
+    }
+    for (const ResolvedFile& known : m_resolved) {
+        if (known.driveIndex >= 0 && SameName(known.name.data(), name)) return &known;
+    }
+    std::optional<DriveFile> target = ParseDriveFile(name);
     if (!target) {
-        return Refuse(std::string(path != nullptr ? path : "(no path)") +
-                      ": not a file at the top of a drive");
+        Refuse(std::string(name) + ": not a file at the top of a drive");
+        return nullptr;
     }
     const Drive& drive = Table()[target->driveIndex];
-    if (drive.kind == DriveKind::NoRoot) return Refuse(std::string(path) + ": no such drive");
+    if (drive.kind == DriveKind::NoRoot) {
+        Refuse(std::string(name) + ": no such drive");
+        return nullptr;
+    }
+    // The older of the two gives way: a scan passes over other drives' files before it takes
+    // its drive's two.
+    ResolvedFile& slot = m_resolved[m_nextResolved];
+    const std::size_t length = std::strlen(name);
+    if (length >= slot.name.size()) {
+        // Not kept: the one slot for names past the table's width.
+        m_unkept.path.assign(drive.folder).append(1, '/').append(target->name);
+        m_unkept.driveIndex = target->driveIndex;
+        return &m_unkept;
+    }
+    m_nextResolved = (m_nextResolved + 1) % m_resolved.size();
+    std::memcpy(slot.name.data(), name, length + 1);
+    slot.path.assign(drive.folder).append(1, '/').append(target->name);
+    slot.driveIndex = target->driveIndex;
+    return &slot;
+}
 
-    // Built in a kept buffer: a poll then allocates nothing.
-    m_path.assign(drive.folder).append(1, '/').append(target->name);
-    OpenFile open{UncachedFile::Open(m_path, direction, !m_directRefused[target->driveIndex]),
-                  target->driveIndex};
-    if (!open.file.IsOpen()) return Refuse(m_path + ": " + open.file.Failure());
+DriveServices::FileHandle LinuxDriveServices::Open(const char* path, TransferDirection direction) {
+    const ResolvedFile* file = Resolve(path);
+    if (file == nullptr) return kNoFile;
+    // Opened where it is kept: the entry's room is the vector's, reused from poll to poll.
+    OpenFile& open = m_open.emplace_back();
+    open.driveIndex = file->driveIndex;
+    open.path = &file->path;
+    open.file = UncachedFile::Open(file->path, direction, !m_directRefused[file->driveIndex]);
+    if (!open.file.IsOpen()) {
+        const FileHandle refused = Refuse(file->path + ": " + open.file.Failure());
+        m_open.pop_back();
+        return refused;
+    }
     NoteDirectRefusal(open);
-    const FileHandle handle = open.file.Fd();
-    m_open.push_back(std::move(open));
-    return handle;
+    return open.file.Fd();
 }
 
 LinuxDriveServices::OpenFile* LinuxDriveServices::Find(FileHandle handle) {
@@ -103,7 +148,7 @@ long LinuxDriveServices::ReadBlock(FileHandle file, void* block, std::size_t siz
     if (open == nullptr) return Refuse("not an open file");
     long moved = open->file.ReadStart(block, size);
     NoteDirectRefusal(*open);
-    if (moved < 0) m_lastFailure = m_path + ": " + open->file.Failure();
+    if (moved < 0) m_lastFailure = *open->path + ": " + open->file.Failure();
     return moved;
 }
 
@@ -112,16 +157,18 @@ long LinuxDriveServices::WriteBlock(FileHandle file, const void* block, std::siz
     if (open == nullptr) return Refuse("not an open file");
     long moved = open->file.WriteStart(block, size);
     NoteDirectRefusal(*open);
-    if (moved < 0) m_lastFailure = m_path + ": " + open->file.Failure();
+    if (moved < 0) m_lastFailure = *open->path + ": " + open->file.Failure();
     return moved;
 }
 
 void LinuxDriveServices::Close(FileHandle file) {
     // Only handles this object gave out are closed: a stray number never closes someone
     // else's descriptor.
-    m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
-                                [file](const OpenFile& open) { return open.file.Fd() == file; }),
-                 m_open.end());
+    OpenFile* open = Find(file);
+    if (open == nullptr) return;
+    // The order of the open files means nothing: the last takes the closed one's place.
+    if (open != &m_open.back()) std::swap(*open, m_open.back());
+    m_open.pop_back();
 }
 
 }  // namespace pelmar

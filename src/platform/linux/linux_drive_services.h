@@ -1,7 +1,8 @@
-// The drive services on Linux: the letters "D" to "Z" over folders and mounts, and uncached
+// The drive services on Linux: the scan's letters over folders and mounts, and uncached
 // single-block transfers on the files at a drive's top.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <filesystem>
 #include <optional>
@@ -42,16 +43,28 @@ public:
     // kind. Silent until set; the log must outlive these services.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
 
-    // The drive at a letter; NoRoot for a letter outside "D" to "Z".
+    // The drive at a letter; NoRoot for a letter the scan does not cover.
     Drive DriveAt(char letter);
 
 private:
     struct OpenFile {
         UncachedFile file;
-        int driveIndex;
+        int driveIndex = -1;
+        // For the diagnostics: where the file is, in m_resolved.
+        const std::string* path = nullptr;
+    };
+    // A file at a drive's top as the channel names it ("D:DATA.TXT") and where it is on this
+    // machine. The letter table never changes, so a name resolved once stays right.
+    struct ResolvedFile {
+        // "X:NAME" with its zero; a longer name is resolved at every open instead.
+        std::array<char, 16> name{};
+        std::string path;
+        int driveIndex = -1;
     };
 
     const DriveTable& Table();
+    // The file a name stands for, or nothing (with the reason in m_lastFailure).
+    const ResolvedFile* Resolve(const char* name);
     FileHandle Open(const char* path, TransferDirection direction);
     OpenFile* Find(FileHandle handle);
     void NoteDirectRefusal(const OpenFile& open);
@@ -65,9 +78,12 @@ private:
     // open instead of paying a failing open on every transfer.
     std::bitset<kDriveLetterCount> m_directRefused;
     std::vector<OpenFile> m_open;
-    // The path of the last open: the channel has one file open at a time, so a failed
-    // transfer is on this file.
-    std::string m_path;
+    // The channel opens the same two files, its data file and its command file, on every
+    // poll: both are resolved at their first open (the scan's poll of the drive it takes)
+    // and then found by name alone.
+    std::array<ResolvedFile, 2> m_resolved;
+    std::size_t m_nextResolved = 0;
+    ResolvedFile m_unkept;
     std::string m_lastFailure;
     LinkLog* m_log = &SilentLinkLog();
 };

@@ -36,7 +36,7 @@ int OpenFlags(TransferDirection direction) {
     return O_WRONLY | O_CREAT | common;
 }
 
-int OpenPath(const std::string& path, int flags) {
+int OpenRetrying(const std::string& path, int flags) {
     return RetryOnSignal([&] { return ::open(path.c_str(), flags, 0644); });
 }
 
@@ -44,32 +44,39 @@ int OpenPath(const std::string& path, int flags) {
 
 UncachedFile UncachedFile::Open(const std::string& path, TransferDirection direction,
                                 bool tryDirect) {
-    const int flags = OpenFlags(direction);
+    // One object from start to end, so that it is built where the caller keeps it.
     UncachedFile file;
-    if (tryDirect) {
-        int fd = OpenPath(path, flags | O_DIRECT);
-        if (fd < 0 && errno != EINVAL) return Failed();
-        file.m_fd.Reset(fd);
-        file.m_direct = fd >= 0;
-    }
-    if (!file.IsOpen()) {
-        int fd = OpenPath(path, flags | O_SYNC);
-        if (fd < 0) return Failed();
-        file.m_fd.Reset(fd);
-        // Only now is it clear that O_DIRECT, and not the name, was what the first try
-        // refused (vfat also answers EINVAL for a name it cannot hold).
-        file.m_directRefused = tryDirect;
-    }
-    struct stat status {};
-    if (::fstat(file.Fd(), &status) != 0) return Failed();
-    if (!S_ISREG(status.st_mode)) return Failed("not a regular file");
+    file.OpenPath(path, direction, tryDirect);
     return file;
 }
 
-UncachedFile UncachedFile::Failed(const char* why) {
-    UncachedFile failed;
-    failed.m_failure = why != nullptr ? why : std::strerror(errno);
-    return failed;
+void UncachedFile::OpenPath(const std::string& path, TransferDirection direction, bool tryDirect) {
+    const int flags = OpenFlags(direction);
+    if (tryDirect) {
+        int fd = OpenRetrying(path, flags | O_DIRECT);
+        if (fd < 0 && errno != EINVAL) return Fail();
+        m_fd.Reset(fd);
+        m_direct = fd >= 0;
+    }
+    if (!IsOpen()) {
+        int fd = OpenRetrying(path, flags | O_SYNC);
+        if (fd < 0) return Fail();
+        m_fd.Reset(fd);
+        // Only now is it clear that O_DIRECT, and not the name, was what the first try
+        // refused (vfat also answers EINVAL for a name it cannot hold).
+        m_directRefused = tryDirect;
+    }
+    struct stat status {};
+    if (::fstat(Fd(), &status) != 0) return Fail();
+    if (!S_ISREG(status.st_mode)) return Fail("not a regular file");
+}
+
+void UncachedFile::Fail(const char* why) {
+    // The reason is taken before the close, which may set errno itself.
+    m_failure = why != nullptr ? why : std::strerror(errno);
+    m_fd.Reset();
+    m_direct = false;
+    m_directRefused = false;
 }
 
 long UncachedFile::NoteFailure(long moved, const char* step) {

@@ -38,8 +38,9 @@ public:
 private:
     bool LeaveDirect();
     void DropCache();
-    // A closed file that says why: the reason of errno, or `why` where errno has none.
-    static UncachedFile Failed(const char* why = nullptr);
+    void OpenPath(const std::string& path, TransferDirection direction, bool tryDirect);
+    // Closed, saying why: the reason of errno, or `why` where errno has none.
+    void Fail(const char* why = nullptr);
     long NoteFailure(long moved, const char* step = nullptr);
 
     UniqueFd m_fd;

@@ -5,10 +5,9 @@
 
 namespace pelmar {
 
-void UniqueFd::Reset(int fd) {
+void UniqueFd::CloseNow(int fd) {
     // close() is not retried on EINTR: on Linux the descriptor is gone either way.
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = fd;
+    ::close(fd);
 }
 
 }  // namespace pelmar

@@ -23,9 +23,15 @@ public:
         m_fd = -1;
         return fd;
     }
-    void Reset(int fd = -1);
+    // Inline: every open file passes through here as it moves.
+    void Reset(int fd = -1) {
+        if (m_fd >= 0) CloseNow(m_fd);
+        m_fd = fd;
+    }
 
 private:
+    static void CloseNow(int fd);
+
     int m_fd = -1;
 };
 

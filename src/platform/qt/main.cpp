@@ -15,7 +15,7 @@
 #include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
 #include "platform/qt/open_display.h"
-#include "platform/qt/qt_link_log.h"
+#include "platform/qt/qt_log_sink.h"
 #include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_russian.h"
 #include "platform/qt/record_file_dialog.h"
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(program.isEmpty() ? QStringLiteral("pelmar") : program);
 
     // QT_LOGGING_RULES="pelmar.*=true" says where the panel looked for the meter.
-    pelmar::QtLinkLog diagnostics;
+    pelmar::QtLogSink toStderr;
+    pelmar::RulesLinkLog diagnostics(pelmar::QtLoggingRules(), toStderr);
     pelmar::LinuxDriveServices drives;
     drives.SetLinkLog(diagnostics);
     pelmar::AlsaSoundPlayer sound;

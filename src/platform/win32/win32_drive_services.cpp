@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "link/drive_path.h"
 #include "platform/win32/win32_file_api.h"
 #include "platform/win32/win32_system_message.h"
 
@@ -14,15 +17,9 @@ namespace pelmar {
 
 namespace {
 
-bool IsDriveLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // "X:" exactly: the root "X:\" that GetDriveTypeW wants, with its backslash.
 bool RootPath(const char* root, std::wstring& out) {
-    if (root == nullptr || !IsDriveLetter(root[0]) || root[1] != ':' || root[2] != '\0') {
-        return false;
-    }
+    if (!ParseDriveRoot(root)) return false;
     out.assign({static_cast<wchar_t>(root[0]), L':', L'\\'});
     return true;
 }
@@ -38,14 +35,13 @@ bool IsNameCharacter(char c) {
 // on that drive. The meter's files lie at the drive's top, so the path is opened as
 // "X:\NAME", whatever that current folder is.
 bool FilePath(const char* path, std::wstring& out) {
-    if (path == nullptr || !IsDriveLetter(path[0]) || path[1] != ':') return false;
-    const char* name = path + 2;
-    const std::size_t length = std::strlen(name);
-    if (length == 0 || length > MAX_PATH - 4) return false;
-    if (!std::all_of(name, name + length, IsNameCharacter)) return false;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    const std::optional<DriveFile> file = ParseDriveFile(path);
+    if (!file) return false;
+    const std::string_view name = file->name;
+    if (name.size() > MAX_PATH - 4) return false;
+    if (!std::all_of(name.begin(), name.end(), IsNameCharacter)) return false;
     out.assign({static_cast<wchar_t>(path[0]), L':', L'\\'});
-    out.append(name, name + length);
+    out.append(name.begin(), name.end());
     return true;
 }
 

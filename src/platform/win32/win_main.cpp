@@ -8,7 +8,7 @@
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_drive_services.h"
-#include "platform/win32/win32_link_log.h"
+#include "platform/win32/win32_log_sink.h"
 #include "platform/win32/win32_panel_window.h"
 #include "platform/win32/win32_record_files.h"
 #include "platform/win32/win32_sound_player.h"
@@ -19,8 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // --help and --version answer in a message box before any window of the panel exists.
     std::vector<std::string> args;
     for (int i = 1; i < __argc; ++i) args.push_back(pelmar::Utf8(__wargv[i]));
-    const pelmar::CommandLineAnswer answer =
-        pelmar::AnswerCommandLine(args, {pelmar::kOnWindows, "pelmar.exe", PELMAR_VERSION});
+    const pelmar::CommandLineAnswer answer = pelmar::AnswerCommandLine(
+        args, {pelmar::kOnWindows, "pelmar.exe", PELMAR_VERSION, pelmar::HelpLayout::kTabs});
     if (!answer.runPanel) {
         MessageBoxW(nullptr, pelmar::Utf16(answer.text).c_str(), pelmar::ProgramName().c_str(),
                     MB_OK | (answer.refused ? MB_ICONERROR : MB_ICONINFORMATION));
@@ -38,7 +38,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::Win32SoundPlayer sound(instance);
     pelmar::Win32PanelWindow window(instance);
     // QT_LOGGING_RULES="pelmar.*=true" says where the panel looked for the meter.
-    pelmar::Win32LinkLog diagnostics;
+    pelmar::Win32LogSink toDebugger;
+    pelmar::RulesLinkLog diagnostics(pelmar::Win32LoggingRules(), toDebugger);
     pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
     panel.SetLinkLog(diagnostics);
     pelmar::Win32RecordFiles records([&window] { return window.Handle(); });

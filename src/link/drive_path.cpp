@@ -1,7 +1,15 @@
 // Parsing of drive roots and drive file paths.
-#include "platform/linux/drive_path.h"
+#include "link/drive_path.h"
 
 namespace pelmar {
+
+std::string ScannedLetters() {
+    return std::string{kFirstDriveLetter, ':'} + " to " + std::string{kLastDriveLetter, ':'};
+}
+
+char DriveLetter(int index) {
+    return static_cast<char>(kFirstDriveLetter + index);
+}
 
 std::optional<int> DriveIndex(char letter) {
     if (letter < kFirstDriveLetter || letter > kLastDriveLetter) return std::nullopt;
