@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 
+#include <chrono>
 #include <memory>
 
 #include "panel/cpelmar_dlg.h"
@@ -82,6 +84,49 @@ void BM_RefreshSettingsChange(benchmark::State& state) {
     Alternate(state, rig, texts, false);
 }
 BENCHMARK(BM_RefreshSettingsChange)->Unit(benchmark::kMicrosecond);
+
+// The reading's paint alone, against a plain label made like it (the reading as it was
+// painted before it kept pictures), in turns within each iteration; each shows two readings
+// in turn. The counter `ratio` is the reading's paint over the plain label's.
+void BM_PaintReadingAgainstPlainLabel(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Rig rig;
+    auto* reading = qobject_cast<QLabel*>(rig.window.Control(pelmar::IDC_VALUE));
+    QWidget host;
+    host.setPalette(rig.window.palette());
+    host.resize(reading->size());
+    QLabel plain(&host);
+    plain.setTextFormat(reading->textFormat());
+    plain.setAlignment(reading->alignment());
+    plain.setIndent(reading->indent());
+    plain.setFrameStyle(reading->frameStyle());
+    plain.setLineWidth(reading->lineWidth());
+    plain.setFont(reading->font());
+    plain.resize(reading->size());
+    host.show();
+    QApplication::processEvents();
+    const QString texts[2] = {"0.11", "0.27"};
+    int turn = 0;
+    Clock::duration inReading{};
+    Clock::duration inPlain{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        reading->setText(texts[turn]);
+        reading->repaint();
+        const Clock::time_point middle = Clock::now();
+        plain.setText(texts[turn]);
+        plain.repaint();
+        inReading += middle - start;
+        inPlain += Clock::now() - middle;
+        turn ^= 1;
+    }
+    using Microseconds = std::chrono::duration<double, std::micro>;
+    const double paints = static_cast<double>(state.iterations());
+    state.counters["reading_us"] = Microseconds(inReading).count() / paints;
+    state.counters["plain_us"] = Microseconds(inPlain).count() / paints;
+    state.counters["ratio"] = Microseconds(inReading).count() / Microseconds(inPlain).count();
+}
+BENCHMARK(BM_PaintReadingAgainstPlainLabel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

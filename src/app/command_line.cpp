@@ -10,7 +10,8 @@ namespace {
 // Each "\n" in these texts is where a terminal's line ends; a message box wraps by itself.
 const char* const kDescription =
     "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged in\n"
-    "as a removable disk, by itself, polls it once a second and stores nothing on the PC.";
+    "as a removable disk, by itself and polls it once a second. It stores nothing on the\n"
+    "PC unless asked to record the readings.";
 
 // The environment the panel reads, as the help tells it, on the platforms each row names.
 struct EnvironmentRow {
@@ -94,6 +95,8 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         // The help as Windows programs are used to asking for it.
         {"help", 0, nullptr, nullptr, kOnWindows, &PanelOptions::help, nullptr, "/?"},
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
+        {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
+         kOnEvery, nullptr, &PanelOptions::record},
     };
     return rows;
 }

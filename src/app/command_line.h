@@ -15,6 +15,7 @@ namespace pelmar {
 struct PanelOptions {
     bool help = false;
     bool version = false;
+    std::string record;  // the file the readings are appended to from the connect on
 };
 
 // The options, each offered on the platforms its row names.

@@ -100,13 +100,11 @@ ParsedLine<Fields> ParseOptions(const std::vector<std::string>& args,
             line.fields.*(row->flag) = true;
             continue;
         }
-        if (!hasInlineValue) {
-            if (i + 1 == args.size()) {
-                line.problem =
-                    "the option '" + spelled + "' needs a value, " + row->valueName + ".";
-                return line;
-            }
-            inlineValue = args[++i];
+        if (!hasInlineValue && i + 1 < args.size()) inlineValue = args[++i];
+        // An empty file name or address names nothing: it is a line to correct, not a default.
+        if (inlineValue.empty()) {
+            line.problem = "the option '" + spelled + "' needs a value, " + row->valueName + ".";
+            return line;
         }
         line.fields.*(row->value) = inlineValue;
     }
@@ -135,7 +133,9 @@ std::string OptionsHelp(const std::vector<OptionRow<Fields>>& rows, unsigned pla
     std::string text;
     for (const auto& [spelled, help] : lines) {
         if (layout == HelpLayout::kTabs) {
-            text.append(spelled).append("\t");
+            // A box's proportional font keeps no column for a missing letter.
+            const std::size_t start = spelled.find_first_not_of(' ');
+            text.append(spelled, start, std::string::npos).append("\t");
         } else {
             text.append("  ").append(spelled).append(width - spelled.size() + 2, ' ');
         }

@@ -8,6 +8,7 @@
 #include "link/aligned_block.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
+#include "link/status_record.h"
 
 namespace pelmar {
 
@@ -102,9 +103,5 @@ private:
     // What the last poll's read gave, for the diagnostics.
     long m_lastReadBytes = 0;
 };
-
-// Parses one status block into a device state, as a poll does; for tests, fuzzing and the
-// meter stand-in's own checks.
-void ParseStatusBlock(const unsigned char (&block)[kBlockSize], DeviceState& state);
 
 }  // namespace pelmar

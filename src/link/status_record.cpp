@@ -7,7 +7,6 @@
 #include <string>
 
 #include "device/number_scan.h"
-#include "link/drive_channel.h"
 
 namespace pelmar {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "device/device_state.h"
+#include "link/aligned_block.h"
 
 namespace pelmar {
 
@@ -23,5 +24,9 @@ bool HoldsStatusKey(const unsigned char* block);
 
 // Walks the record from byte 0 until "Z", "z" or the block's end, storing each key's value.
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state);
+
+// Parses one status block into a device state, as a poll does; for tests, fuzzing and the
+// meter stand-in's own checks.
+void ParseStatusBlock(const unsigned char (&block)[kBlockSize], DeviceState& state);
 
 }  // namespace pelmar

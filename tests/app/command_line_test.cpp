@@ -28,6 +28,11 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class PanelCommandLine : public testing::TestWithParam<Case> {};
 
+TEST(PanelCommandLineRecord, TheFileNamedGoesToTheOptions) {
+    EXPECT_EQ(AnswerCommandLine({"--record", "a b.csv"}, kLinux).options.record, "a b.csv");
+    EXPECT_EQ(AnswerCommandLine({}, kWindows).options.record, "");
+}
+
 TEST_P(PanelCommandLine, AnswersOrRefuses) {
     const Case& c = GetParam();
     const CommandLineAnswer answer = AnswerCommandLine(c.args, *c.front);
@@ -57,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WindowsHelpSlash", &kWindows, {"/?"}, false, kExitOperator, "--help"},
         Case{"LinuxSlashIsAnArgument", &kLinux, {"/?"}, false, kExitUsage, "given '/?'"},
         Case{"LinuxVersion", &kLinux, {"--version"}, false, kExitOperator, "pelmar 9.8.7"},
+        Case{"LinuxRecord", &kLinux, {"--record", "r.csv"}, true, kExitOperator, ""},
+        Case{"WindowsRecord", &kWindows, {"--record=C:\\r.csv"}, true, kExitOperator, ""},
+        Case{"HelpNamesTheRecord", &kWindows, {"/?"}, false, kExitOperator, "--record FILE"},
+        Case{"RecordWithoutItsFile", &kLinux, {"--record"}, false, kExitUsage, "needs a value"},
         Case{"WindowsVersionShort", &kWindows, {"-v"}, false, kExitOperator, "pelmar 9.8.7"},
         Case{"HelpAndMore", &kWindows, {"--help", "x"}, false, kExitUsage, "given 'x'"},
         Case{"TwoArguments", &kLinux, {"a", "b"}, false, kExitUsage, "given 'a' 'b'."},
@@ -80,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
     EXPECT_EQ(HelpText(kLinux),
               "Usage: pelmar [options]\n"
-              "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged "
-              "in\n"
-              "as a removable disk, by itself, polls it once a second and stores nothing on the "
-              "PC.\n"
+              "The control panel for a portable dosimeter-radiometer. It finds the meter, "
+              "plugged in\n"
+              "as a removable disk, by itself and polls it once a second. It stores nothing on "
+              "the\n"
+              "PC unless asked to record the readings.\n"
               "\n"
               "Environment:\n"
               "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
@@ -92,8 +102,10 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
               "                          drive was passed over and why a transfer failed\n"
               "\n"
               "Options:\n"
-              "  -h, --help     Show this text and exit.\n"
-              "  -v, --version  Show the version and exit.");
+              "  -h, --help         Show this text and exit.\n"
+              "  -v, --version      Show the version and exit.\n"
+              "      --record FILE  Append each reading to the CSV file FILE from the connect "
+              "on.");
 }
 
 // In a message box, which wraps by itself in a proportional font: no line end inside a
@@ -104,8 +116,8 @@ TEST(PanelHelp, WindowsLaysItOutForAMessageBox) {
               "Usage: pelmar.exe [options]\n"
               "\n"
               "The control panel for a portable dosimeter-radiometer. It finds the meter, plugged "
-              "in as a removable disk, by itself, polls it once a second and stores nothing on "
-              "the PC.\n"
+              "in as a removable disk, by itself and polls it once a second. It stores nothing "
+              "on the PC unless asked to record the readings.\n"
               "\n"
               "Environment:\n"
               "PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)\tsays on stderr and "
@@ -114,7 +126,8 @@ TEST(PanelHelp, WindowsLaysItOutForAMessageBox) {
               "\n"
               "Options:\n"
               "-h, --help\tShow this text and exit.\n"
-              "-v, --version\tShow the version and exit.");
+              "-v, --version\tShow the version and exit.\n"
+              "--record FILE\tAppend each reading to the CSV file FILE from the connect on.");
 }
 
 }  // namespace

@@ -66,7 +66,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ValueAfterEquals", kOnLinux, {"--record=a=b"}, false, "a=b", "", kNone, ""},
         Case{"ValueByLetter", kOnWindows, {"-r", "C:\\r"}, false, "C:\\r", "", kNone, ""},
         Case{"ValueLooksLikeAnOption", kOnLinux, {"-record", "-q"}, false, "-q", "", kNone, ""},
-        Case{"EmptyValue", kOnLinux, {"--record="}, false, "", "", kNone, ""},
+        Case{"EmptyValue",
+             kOnLinux,
+             {"--record="},
+             false,
+             "",
+             "",
+             kNone,
+             "the option '--record' needs a value, FILE."},
+        Case{"EmptyNextValue",
+             kOnLinux,
+             {"--record", ""},
+             false,
+             "",
+             "",
+             kNone,
+             "the option '--record' needs a value, FILE."},
         Case{"LaterValueWins", kOnLinux, {"-r", "a", "-r", "b"}, false, "b", "", kNone, ""},
         Case{"OnItsPlatform", kOnLinux, {"--publish", "u"}, false, "", "u", kNone, ""},
         Case{"Literal", kOnWindows, {"/q", "x"}, true, "", "", {"x"}, ""},
@@ -116,7 +131,7 @@ TEST(OptionHelp, ListsTheRowsOfferedThere) {
     EXPECT_EQ(OptionsHelp(Rows(), kOnLinux, HelpLayout::kTabs),
               "-q, --quiet\tSay nothing.\n"
               "-r, --record FILE\tRecord to FILE.\n"
-              "    --publish URL\tPublish to URL.\n");
+              "--publish URL\tPublish to URL.\n");
 }
 
 }  // namespace

@@ -85,5 +85,6 @@ int main(int argc, char** argv) {
     panel.SetLinkLog(diagnostics);
     QtRecordFiles records(window, drives);
     panel.SetRecordFiles(records);
+    panel.SetRecordAtConnect(answer.options.record);
     return panel.InitInstance();
 }

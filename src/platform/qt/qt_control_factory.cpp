@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/cached_text_label.h"
 #include "platform/qt/dialog_units.h"
 #include "res/accessible_name.h"
 #include "res/control_ids.h"
@@ -157,7 +158,9 @@ QWidget* QtPanelWindow::CreateControl(const ControlTemplate& c) {
     QWidget* w = nullptr;
     switch (c.kind) {
         case ControlKind::StaticText: {
-            auto* label = new QLabel(text, this);
+            // Any static text may be given the panel's big font; only glyphs past Qt's glyph
+            // cache make it keep pictures.
+            auto* label = new CachedTextLabel(text, this);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(HorizontalAlignment(c.styles) | Qt::AlignTop);
             label->setIndent(0);

@@ -44,5 +44,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     panel.SetLinkLog(diagnostics);
     pelmar::Win32RecordFiles records([&window] { return window.Handle(); });
     panel.SetRecordFiles(records);
+    panel.SetRecordAtConnect(answer.options.record);
     return panel.InitInstance();
 }
