@@ -20,9 +20,12 @@ start_xvfb() {
 }
 
 # new_wine_prefix PREFIX: a 64-bit prefix made for this run, without Mono or Gecko, whose X11
-# driver places its windows itself, as there is no window manager to wait for.
+# driver places its windows itself, as there is no window manager to wait for; without
+# winemenubuilder, which would put the prefix's menu entries, icons and file types into the
+# real home folder (an installer's shortcut among them).
 new_wine_prefix() {
-    export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES='mscoree,mshtml='
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64
+    export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
     wineboot --init >"$1.boot" 2>&1 || { echo "FAIL: wineboot failed: $(tail -5 "$1.boot")"; return 1; }
     wineserver -w
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||

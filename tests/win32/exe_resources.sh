@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# pelmar.exe holds dialog 102, icon 128 (as an icon group) and sound 131 of type "WAVE", as
-# wrestool lists them. Usage: exe_resources.sh PELMAR_EXE. Exit 77 where icoutils is missing.
+# pelmar.exe holds dialog 102, icon 128 (as an icon group, at 16, 24, 32, 48 and 256 px) and
+# sound 131 of type "WAVE", as wrestool lists them. Usage: exe_resources.sh PELMAR_EXE.
+# Exit 77 where icoutils is missing.
 set -uo pipefail
 exe=$1
 command -v wrestool >/dev/null || { echo "SKIP: wrestool (icoutils) is not installed"; exit 77; }
@@ -13,5 +14,14 @@ for resource in "--type=5 --name=102 " "--type=14 --name=128 " "--type='WAVE' --
         status=1
     fi
 done
-[ "$status" -eq 0 ] && echo "ok: 102, 128 and 131 listed"
+# Icon 128 at every size Windows draws a program's icon at.
+if command -v icotool >/dev/null; then
+    sizes=$(wrestool -x --type=14 --name=128 "$exe" 2>/dev/null | icotool -l - 2>/dev/null |
+        sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+    if [ "$sizes" != "16 24 32 48 256 " ]; then
+        echo "FAIL: icon 128 has the sizes '${sizes:-none}', expected 16 24 32 48 256"
+        status=1
+    fi
+fi
+[ "$status" -eq 0 ] && echo "ok: 102, 128 (16 to 256 px) and 131 listed"
 exit "$status"

@@ -338,20 +338,26 @@ std::vector<std::uint32_t> IconPixels(HICON icon, int& width, int& height) {
     return pixels;
 }
 
-TEST(ProgramResources, Icon128IsTheIconPicture) {
-    const IconImage& want = MainIcon();
-    auto icon =
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
-                                      IMAGE_ICON, want.width, want.height, LR_DEFAULTCOLOR));
-    ASSERT_NE(icon, nullptr);
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint32_t> got = IconPixels(icon, width, height);
-    DestroyIcon(icon);
-    ASSERT_EQ(width, want.width);
-    ASSERT_EQ(height, want.height);
-    for (int i = 0; i < width * height; ++i) {
-        ASSERT_EQ(got[i], want.argb[i]) << "pixel " << i % width << "," << i / width;
+// At each size Windows asks for, icon 128 holds the picture drawn at that size (a size it
+// lacked would come scaled from another, with other pixels); at 32, the icon's own picture.
+TEST(ProgramResources, Icon128IsTheIconPictureAtEachSizeWindowsDraws) {
+    EXPECT_EQ(DrawIcon(32), std::vector<std::uint32_t>(MainIcon().argb, MainIcon().argb + 32 * 32));
+    for (const int size : {16, 24, 32, 48, 256}) {
+        const std::vector<std::uint32_t> want = DrawIcon(size);
+        auto icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                                  MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size,
+                                                  size, LR_DEFAULTCOLOR));
+        ASSERT_NE(icon, nullptr) << size;
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint32_t> got = IconPixels(icon, width, height);
+        DestroyIcon(icon);
+        ASSERT_EQ(width, size);
+        ASSERT_EQ(height, size);
+        for (int i = 0; i < width * height; ++i) {
+            ASSERT_EQ(got[i], want[static_cast<std::size_t>(i)])
+                << size << ": pixel " << i % width << "," << i / width;
+        }
     }
 }
 

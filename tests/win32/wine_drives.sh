@@ -9,7 +9,8 @@ shift 3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-wine-drives.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES='mscoree,mshtml='
+# No winemenubuilder: it writes into the real home folder.
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 finish() {
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true

@@ -63,6 +63,43 @@ TEST(IcoFile, HoldsTheIconPictureAndItsMask) {
     EXPECT_LT(transparent, icon.width * icon.height);
 }
 
+// The program's file: one entry per size, each pointing at an image of its own size whose
+// first pixel row (the bottom one in the file) is the picture's.
+TEST(IcoFile, HoldsOneImageForEachSizeInTheGivenOrder) {
+    std::vector<std::vector<std::uint32_t>> pictures;
+    std::vector<IconImage> images;
+    for (const int size : kProgramIconSizes) pictures.push_back(DrawIcon(size));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        images.push_back({kProgramIconSizes[i], kProgramIconSizes[i], pictures[i].data()});
+    }
+    const std::vector<std::uint8_t> ico = IcoFile(images);
+    ASSERT_EQ(Read16(ico, 4), images.size());
+    std::size_t end = 6 + 16 * images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        const auto size = static_cast<std::uint32_t>(images[i].width);
+        EXPECT_EQ(ico[entry], size == 256 ? 0 : size) << size;  // 0 stands for 256
+        EXPECT_EQ(ico[entry + 1], size == 256 ? 0 : size) << size;
+        const std::uint32_t bytes = Read32(ico, entry + 8);
+        const std::uint32_t offset = Read32(ico, entry + 12);
+        EXPECT_EQ(offset, end) << size;  // the images follow one another
+        EXPECT_EQ(bytes, 40 + size * size * 4 + (size + 31) / 32 * 4 * size) << size;
+        EXPECT_EQ(Read32(ico, offset + 4), size);
+        EXPECT_EQ(Read32(ico, offset + 8), size * 2);
+        const std::size_t bottomRow = offset + 40;
+        for (std::uint32_t x = 0; x < size; ++x) {
+            ASSERT_EQ(Read32(ico, bottomRow + x * 4), images[i].argb[(size - 1) * size + x])
+                << size << ": pixel " << x;
+        }
+        end = offset + bytes;
+    }
+    EXPECT_EQ(end, ico.size());
+    // One picture the format cannot hold spoils the file; so does none at all.
+    images.push_back({257, 1, pictures[0].data()});
+    EXPECT_TRUE(IcoFile(images).empty());
+    EXPECT_TRUE(IcoFile(std::vector<IconImage>{}).empty());
+}
+
 TEST(IcoFile, SizesTheFormatCannotHoldGiveNoFile) {
     const std::uint32_t pixel = 0xFF000000u;
     const std::vector<std::uint32_t> wide(257, pixel);

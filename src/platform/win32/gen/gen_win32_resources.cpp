@@ -57,7 +57,15 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const pelmar::ResourceFiles files{dir + "/pelmar.ico", dir + "/alarm.wav", argv[2]};
 
-    const std::vector<std::uint8_t> ico = pelmar::IcoFile(pelmar::MainIcon());
+    // Each size drawn anew rather than scaled by the system; 32 is icon 128's picture itself.
+    std::vector<std::vector<std::uint32_t>> pictures;
+    std::vector<pelmar::IconImage> images;
+    for (const int size : pelmar::kProgramIconSizes) pictures.push_back(pelmar::DrawIcon(size));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int size = pelmar::kProgramIconSizes[i];
+        images.push_back({size, size, pictures[i].data()});
+    }
+    const std::vector<std::uint8_t> ico = pelmar::IcoFile(images);
     const pelmar::SoundBytes wave = pelmar::AlarmWave();
     const std::string script = pelmar::ResourceScript(pelmar::PanelTemplate(), files, version);
     if (ico.empty() || wave.data == nullptr) {

@@ -1,5 +1,6 @@
-// The .ico layout: a directory of one entry, then the image as a bitmap without its file
-// header, twice as high as the picture (colour rows, then mask rows), rows from the bottom.
+// The .ico layout: a directory of one entry per image, then each image as a bitmap without
+// its file header, twice as high as the picture (colour rows, then mask rows), rows from the
+// bottom.
 #include "platform/win32/gen/ico_file.h"
 
 namespace pelmar {
@@ -14,35 +15,29 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-constexpr std::uint32_t kDirectoryBytes = 6 + 16;
+constexpr std::uint32_t kHeadBytes = 6;
+constexpr std::uint32_t kEntryBytes = 16;
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 
-}  // namespace
+// The format holds 1 to 256 pixels a side.
+bool Holdable(const IconImage& icon) {
+    return icon.argb != nullptr && icon.width >= 1 && icon.height >= 1 && icon.width <= 256 &&
+           icon.height <= 256;
+}
 
-std::vector<std::uint8_t> IcoFile(const IconImage& icon) {
-    std::vector<std::uint8_t> out;
-    // The format holds 1 to 256 pixels a side; anything else gives no file.
-    if (icon.argb == nullptr || icon.width < 1 || icon.height < 1 || icon.width > 256 ||
-        icon.height > 256) {
-        return out;
-    }
+std::uint32_t MaskRowBytes(const IconImage& icon) {
+    return (static_cast<std::uint32_t>(icon.width) + 31) / 32 * 4;
+}
+
+std::uint32_t ImageBytes(const IconImage& icon) {
     const auto w = static_cast<std::uint32_t>(icon.width);
     const auto h = static_cast<std::uint32_t>(icon.height);
-    const std::uint32_t maskRowBytes = (w + 31) / 32 * 4;
-    const std::uint32_t imageBytes = kInfoHeaderBytes + w * h * 4 + maskRowBytes * h;
+    return kInfoHeaderBytes + w * h * 4 + MaskRowBytes(icon) * h;
+}
 
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // an icon, not a cursor
-    Put16(out, 1);  // one image
-    out.push_back(static_cast<std::uint8_t>(w == 256 ? 0 : w));
-    out.push_back(static_cast<std::uint8_t>(h == 256 ? 0 : h));
-    out.push_back(0);  // no palette
-    out.push_back(0);  // reserved
-    Put16(out, 1);     // planes
-    Put16(out, 32);    // bits per pixel
-    Put32(out, imageBytes);
-    Put32(out, kDirectoryBytes);
-
+void PutImage(std::vector<std::uint8_t>& out, const IconImage& icon) {
+    const auto w = static_cast<std::uint32_t>(icon.width);
+    const auto h = static_cast<std::uint32_t>(icon.height);
     Put32(out, kInfoHeaderBytes);
     Put32(out, w);
     Put32(out, h * 2);
@@ -54,6 +49,7 @@ std::vector<std::uint8_t> IcoFile(const IconImage& icon) {
         for (std::uint32_t x = 0; x < w; ++x) Put32(out, icon.argb[row * w + x]);  // B G R A
     }
     // The mask: a set bit lets the background through where the picture is transparent.
+    const std::uint32_t maskRowBytes = MaskRowBytes(icon);
     for (std::uint32_t row = h; row-- > 0;) {
         std::vector<std::uint8_t> bits(maskRowBytes, 0);
         for (std::uint32_t x = 0; x < w; ++x) {
@@ -61,7 +57,37 @@ std::vector<std::uint8_t> IcoFile(const IconImage& icon) {
         }
         out.insert(out.end(), bits.begin(), bits.end());
     }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> IcoFile(const std::vector<IconImage>& images) {
+    std::vector<std::uint8_t> out;
+    if (images.empty() || images.size() > 0xFFFF) return out;
+    for (const IconImage& icon : images) {
+        if (!Holdable(icon)) return out;
+    }
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // an icon, not a cursor
+    Put16(out, static_cast<unsigned>(images.size()));
+    std::uint32_t offset = kHeadBytes + kEntryBytes * static_cast<std::uint32_t>(images.size());
+    for (const IconImage& icon : images) {
+        out.push_back(static_cast<std::uint8_t>(icon.width == 256 ? 0 : icon.width));
+        out.push_back(static_cast<std::uint8_t>(icon.height == 256 ? 0 : icon.height));
+        out.push_back(0);  // no palette
+        out.push_back(0);  // reserved
+        Put16(out, 1);     // planes
+        Put16(out, 32);    // bits per pixel
+        Put32(out, ImageBytes(icon));
+        Put32(out, offset);
+        offset += ImageBytes(icon);
+    }
+    for (const IconImage& icon : images) PutImage(out, icon);
     return out;
+}
+
+std::vector<std::uint8_t> IcoFile(const IconImage& icon) {
+    return IcoFile(std::vector<IconImage>{icon});
 }
 
 }  // namespace pelmar
