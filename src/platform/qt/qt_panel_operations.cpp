@@ -225,9 +225,7 @@ void QtPanelWindow::SetTimer(int timerId, int periodMs) {
     std::unique_ptr<QTimer>& timer = m_timers[timerId];
     if (!timer) {
         timer = std::make_unique<QTimer>();
-        connect(timer.get(), &QTimer::timeout, this, [this, timerId] {
-            if (Live()) m_dialog->OnTimer(timerId);
-        });
+        connect(timer.get(), &QTimer::timeout, this, [this, timerId] { m_run.Tick(timerId); });
     }
     constexpr int kShortestPeriodMs = 10;
     timer->start(std::max(periodMs, kShortestPeriodMs));
@@ -239,8 +237,7 @@ void QtPanelWindow::KillTimer(int timerId) {
 }
 
 void QtPanelWindow::EndDialog(int result) {
-    m_result = result;
-    m_ended = true;
+    m_run.End(result);
     DetachChart();
     if (m_running) done(result);
 }

@@ -67,7 +67,7 @@ bool Win32PanelWindow::OnCommand(int id, int code) {
 }
 
 void Win32PanelWindow::Notify(Notification code, int id) {
-    if (Live()) m_dialog->OnNotify(code, id);
+    if (Live()) m_run.Notify(code, id);
 }
 
 void Win32PanelWindow::RequestExit() {
@@ -103,7 +103,7 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
         case WM_TIMER:
-            if (Live()) m_dialog->OnTimer(static_cast<int>(wParam));
+            if (Live()) m_run.Tick(static_cast<int>(wParam));
             return TRUE;
         case WM_CLOSE:  // the close box and Close in the system menu
             RequestExit();

@@ -20,7 +20,7 @@ bool ShiftDown() {
 
 void Win32PanelWindow::OpenChart() {
     if (!Live()) return;
-    if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, *m_dialog);
+    if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, *m_run.Dialog());
     m_chart->Open(m_hwnd);
 }
 
@@ -45,7 +45,7 @@ void Win32PanelWindow::ShowPanelMenu(POINT screen) {
     if (!Live()) return;
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
-    for (const MenuItem& item : m_dialog->PanelMenu()) {
+    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
         const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) |
                            (item.enabled ? MF_ENABLED : MF_GRAYED);
         AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.id), Utf16(item.text).c_str());
@@ -78,16 +78,16 @@ bool Win32PanelWindow::OfferMenuKey(const MSG& msg) {
 // there too.
 void Win32PanelWindow::AddSystemMenuItems() {
     HMENU system = GetSystemMenu(m_hwnd, FALSE);
-    if (system == nullptr || m_dialog == nullptr) return;
+    if (system == nullptr || m_run.Dialog() == nullptr) return;
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-    for (const MenuItem& item : m_dialog->PanelMenu()) {
+    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
         AppendMenuW(system, MF_STRING, static_cast<UINT_PTR>(item.id), Utf16(item.text).c_str());
     }
 }
 
 void Win32PanelWindow::UpdateSystemMenu(HMENU menu) {
     if (!Live()) return;
-    for (const MenuItem& item : m_dialog->PanelMenu()) {
+    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
         const auto id = static_cast<UINT>(item.id);
         CheckMenuItem(menu, id, MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
         EnableMenuItem(menu, id, MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
