@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,6 +74,14 @@ void QtPanelWindow::Finish() {
 }
 
 // --- events
+
+// Styles draw the focus mark only once the focus has moved by key, and showing a window
+// forgets that it has; the panel is worked from the keyboard (a Space on the first button
+// writes a log record), so the focused control shows the mark from the start.
+void QtPanelWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 bool QtPanelWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

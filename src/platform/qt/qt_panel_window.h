@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -89,6 +90,7 @@ public:
 protected:
     // qt_event_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void reject() override;
@@ -129,7 +131,8 @@ private:
     std::map<QObject*, int> m_idOf;
     std::map<int, QWidget*> m_byId;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
-    bool m_running = false;  // inside exec()
+    const std::uint32_t* m_iconShown = nullptr;  // the pixels of the icon last set
+    bool m_running = false;                      // inside exec()
 };
 
 }  // namespace pelmar

@@ -1,5 +1,6 @@
 // The dialog procedure: control notifications through the message map, timer ticks, the
 // close box and a session ending as the exit action, and the icon of the minimised panel.
+#include "platform/win32/focus_cues.h"
 #include "platform/win32/win32_panel_window.h"
 #include "res/control_ids.h"
 
@@ -98,6 +99,14 @@ INT_PTR Win32PanelWindow::ColourControl(HDC dc, HWND control) {
     return static_cast<INT_PTR>(brush);
 }
 
+// The system's request to hide the focus rectangles goes on as one that keeps them shown.
+bool Win32PanelWindow::KeepFocusShown(WPARAM wParam) {
+    const WPARAM kept = UiStateChangeKeepingFocus(wParam);
+    if (kept == wParam) return false;
+    if (kept != 0) SendMessageW(m_hwnd, WM_CHANGEUISTATE, kept, 0);
+    return true;
+}
+
 INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
@@ -137,6 +146,8 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
                 return TRUE;
             }
             return FALSE;
+        case WM_CHANGEUISTATE:
+            return KeepFocusShown(wParam) ? TRUE : FALSE;
         default:
             break;
     }

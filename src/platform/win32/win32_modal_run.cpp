@@ -60,6 +60,9 @@ void Win32PanelWindow::ShowActive() {
     m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
     ShowWindow(m_hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hwnd);
+    // The dialog manager may have hidden the focus rectangles while the dialog was made,
+    // before the dialog procedure knew the window; the focused control shows it from the start.
+    SendMessageW(m_hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 bool Win32PanelWindow::CanTakeFocus(int id) const {

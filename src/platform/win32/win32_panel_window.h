@@ -118,6 +118,8 @@ private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCommand(int id, int code);
     bool PaintMinimised();
+    // WM_CHANGEUISTATE: true when handled here, so the focus rectangles are never hidden.
+    bool KeepFocusShown(WPARAM wParam);
     // The text colour of a control in the alarm colour; 0 when it is drawn as usual.
     INT_PTR ColourControl(HDC dc, HWND control);
     bool OfferKey(const MSG& msg);
