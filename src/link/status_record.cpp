@@ -2,6 +2,7 @@
 #include "link/status_record.h"
 
 #include <array>
+#include <bitset>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -225,17 +226,21 @@ bool HoldsStatusKey(const unsigned char* block) {
 
 namespace {
 
-// The walk with the block's choice of number readers made once, not per value.
+// The parse's walk, with the block's choice of number readers made once, not per value;
+// `met` collects the keys whose entries it read. True when an end key, not the block's end,
+// ended the record.
 template <bool kPlain>
-void Walk(const unsigned char* block, int& pos, DeviceState& state) {
+bool Walk(const unsigned char* block, int& pos, DeviceState& state, std::bitset<256>* met) {
     pos = 0;
     while (pos < kBlockEnd) {
-        const KeySlot slot = kKeys.slots[block[pos++]];
+        const unsigned char key = block[pos++];
+        const KeySlot slot = kKeys.slots[key];
+        if (met != nullptr && slot.kind != KeyKind::None) met->set(key);
         switch (slot.kind) {
             case KeyKind::None:
                 break;
             case KeyKind::End:
-                return;
+                return true;
             case KeyKind::Real:
                 state.*kKeys.reals[slot.index] = ReadReal<kPlain>(block, pos);
                 break;
@@ -253,16 +258,29 @@ void Walk(const unsigned char* block, int& pos, DeviceState& state) {
                 break;
         }
     }
+    return false;
+}
+
+bool WalkRecord(const unsigned char* block, int& pos, DeviceState& state, std::bitset<256>* met) {
+    return StopsPlainScan(block) ? Walk<true>(block, pos, state, met)
+                                 : Walk<false>(block, pos, state, met);
 }
 
 }  // namespace
 
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
-    if (StopsPlainScan(block)) {
-        Walk<true>(block, pos, state);
-    } else {
-        Walk<false>(block, pos, state);
+    WalkRecord(block, pos, state, nullptr);
+}
+
+bool HoldsMeterRecord(const unsigned char* block) {
+    DeviceState scratch;
+    std::bitset<256> met;
+    int pos = 0;
+    if (!WalkRecord(block, pos, scratch, &met)) return false;
+    for (const char key : kIdentityKeys) {
+        if (!met.test(static_cast<unsigned char>(key))) return false;
     }
+    return true;
 }
 
 void ParseStatusBlock(const unsigned char (&block)[kBlockSize], DeviceState& state) {
