@@ -168,9 +168,11 @@ bool StopsPlainScan(const unsigned char* block) {
 
 // With kPlain (StopsPlainScan holds), a value in the meter's own form ended by its "," is
 // read by the plain scan; any other value, and every value without kPlain, by the full
-// reader from the same cursor.
+// reader from the same cursor. These three are inlined into the walk: called, they cost
+// about what the plain scan saves.
 template <bool kPlain, typename Number, typename Plain, typename Full>
-Number ReadNumber(const unsigned char* block, int& pos, Plain plain, Full full) {
+[[gnu::always_inline]] inline Number ReadNumber(const unsigned char* block, int& pos, Plain plain,
+                                                Full full) {
     if constexpr (kPlain) {
         const char* first = reinterpret_cast<const char*>(block);
         if (pos >= 0 && pos < kBlockEnd && number_scan::IsDigit(first[pos])) {
@@ -186,13 +188,18 @@ Number ReadNumber(const unsigned char* block, int& pos, Plain plain, Full full) 
 }
 
 template <bool kPlain>
-double ReadReal(const unsigned char* block, int& pos) {
-    return ReadNumber<kPlain, double>(block, pos, number_scan::ScanPlainReal, ReadFullReal);
+[[gnu::always_inline]] inline double ReadReal(const unsigned char* block, int& pos) {
+    return ReadNumber<kPlain, double>(
+        block, pos,
+        [](const char* p, double* value) { return number_scan::ScanPlainReal(p, value); },
+        ReadFullReal);
 }
 
 template <bool kPlain>
-int ReadInt(const unsigned char* block, int& pos) {
-    return ReadNumber<kPlain, int>(block, pos, number_scan::ScanPlainInt, ReadFullInt);
+[[gnu::always_inline]] inline int ReadInt(const unsigned char* block, int& pos) {
+    return ReadNumber<kPlain, int>(
+        block, pos, [](const char* p, int* value) { return number_scan::ScanPlainInt(p, value); },
+        ReadFullInt);
 }
 
 }  // namespace
@@ -227,15 +234,17 @@ bool HoldsStatusKey(const unsigned char* block) {
 namespace {
 
 // The parse's walk, with the block's choice of number readers made once, not per value;
-// `met` collects the keys whose entries it read. True when an end key, not the block's end,
-// ended the record.
-template <bool kPlain>
+// with kNote, `met` collects the keys whose entries it read (the poll's parse notes none).
+// True when an end key, not the block's end, ended the record.
+template <bool kPlain, bool kNote>
 bool Walk(const unsigned char* block, int& pos, DeviceState& state, std::bitset<256>* met) {
     pos = 0;
     while (pos < kBlockEnd) {
         const unsigned char key = block[pos++];
         const KeySlot slot = kKeys.slots[key];
-        if (met != nullptr && slot.kind != KeyKind::None) met->set(key);
+        if constexpr (kNote) {
+            if (slot.kind != KeyKind::None) met->set(key);
+        }
         switch (slot.kind) {
             case KeyKind::None:
                 break;
@@ -261,22 +270,22 @@ bool Walk(const unsigned char* block, int& pos, DeviceState& state, std::bitset<
     return false;
 }
 
-bool WalkRecord(const unsigned char* block, int& pos, DeviceState& state, std::bitset<256>* met) {
-    return StopsPlainScan(block) ? Walk<true>(block, pos, state, met)
-                                 : Walk<false>(block, pos, state, met);
-}
-
 }  // namespace
 
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
-    WalkRecord(block, pos, state, nullptr);
+    if (StopsPlainScan(block)) {
+        Walk<true, false>(block, pos, state, nullptr);
+    } else {
+        Walk<false, false>(block, pos, state, nullptr);
+    }
 }
 
 bool HoldsMeterRecord(const unsigned char* block) {
     DeviceState scratch;
     std::bitset<256> met;
     int pos = 0;
-    if (!WalkRecord(block, pos, scratch, &met)) return false;
+    // Once per drive the scan looks at: the full readers, which read every value alike.
+    if (!Walk<false, true>(block, pos, scratch, &met)) return false;
     for (const char key : kIdentityKeys) {
         if (!met.test(static_cast<unsigned char>(key))) return false;
     }
