@@ -52,6 +52,11 @@ done
 entry="$root/usr/share/applications/$id.desktop"
 grep -qx "Exec=pelmar" "$entry" || fail "the desktop entry does not start pelmar"
 grep -qx "Icon=$id" "$entry" || fail "the desktop entry's icon is not $id"
+# The window's X11 class (tests/e2e/window_identity_x11.sh checks it is pelmar's).
+grep -qx "StartupWMClass=pelmar" "$entry" || fail "the desktop entry names no window class pelmar"
+# On a Wayland desktop the window opens through Qt's own Wayland client.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw "qt6-wayland" <<<"$recommends" || fail "the package recommends '$recommends', not qt6-wayland"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the metadata does not launch $id.desktop"
 

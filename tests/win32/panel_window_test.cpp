@@ -4,11 +4,16 @@
 // program's own changes raise no notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/window_title.h"
 #include "panel/control_ids.h"
 #include "panel/texts.h"
+#include "platform/win32/focus_cues.h"
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
 #include "support/window_contract.h"
@@ -250,6 +255,135 @@ TEST(Win32PanelWindow, TabVisitsTheTabStopsInTemplateOrderAndSendsNothing) {
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(rig.Commands(), Commands{"l1"});
     EXPECT_EQ(rig.dialog->m_bEditingClock, 0);
+}
+
+// The control as it paints itself into a bitmap of its size, one 0x00RRGGBB value a pixel.
+std::vector<std::uint32_t> PaintedPixels(HWND control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.right;
+    info.bmiHeader.biHeight = -r.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<std::uint32_t> pixels;
+    if (bitmap != nullptr && bits != nullptr) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+        GdiFlush();
+        const auto* p = static_cast<const std::uint32_t*>(bits);
+        pixels.assign(p, p + static_cast<std::size_t>(r.right) * r.bottom);
+        SelectObject(dc, old);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// The WM_CHANGEUISTATE requests sent to windows of this thread while it lives, in order.
+class UiStateRequests {
+public:
+    UiStateRequests() {
+        g_seen = &m_seen;
+        m_hook = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+    }
+    ~UiStateRequests() {
+        if (m_hook != nullptr) UnhookWindowsHookEx(m_hook);
+        g_seen = nullptr;
+    }
+    UiStateRequests(const UiStateRequests&) = delete;
+    UiStateRequests& operator=(const UiStateRequests&) = delete;
+    bool Hooked() const { return m_hook != nullptr; }
+    // Those sent to `hwnd`, then forgotten.
+    std::vector<WPARAM> TakeFor(HWND hwnd) {
+        std::vector<WPARAM> out;
+        for (const auto& m : m_seen) {
+            if (m.first == hwnd) out.push_back(m.second);
+        }
+        m_seen.clear();
+        return out;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && g_seen != nullptr && message->message == WM_CHANGEUISTATE) {
+            g_seen->emplace_back(message->hwnd, message->wParam);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static std::vector<std::pair<HWND, WPARAM>>* g_seen;
+    HHOOK m_hook = nullptr;
+    std::vector<std::pair<HWND, WPARAM>> m_seen;
+};
+std::vector<std::pair<HWND, WPARAM>>* UiStateRequests::g_seen = nullptr;
+
+TEST(Win32PanelWindow, RequestsToHideTheFocusRectanglesBecomeOnesThatKeepThemShown) {
+    const WPARAM clearFocus = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    const struct {
+        WPARAM change;
+        WPARAM passedOn;  // 0: nothing
+    } cases[] = {
+        {MAKEWPARAM(UIS_INITIALIZE, 0), clearFocus},
+        {MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0},
+        {MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)},
+        {MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)},
+        {clearFocus, clearFocus},
+        {MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UiStateChangeKeepingFocus(c.change), c.passedOn)
+            << "action " << LOWORD(c.change) << " flags " << HIWORD(c.change);
+    }
+}
+
+// Windows starts a dialog opened by mouse with its focus rectangles hidden until a key is
+// pressed (Wine keeps no such state, so here the requests are what is seen): the panel asks
+// for them shown as it opens and turns the system's hiding into showing, so the first focused
+// button is seen to have the focus, and each kind of control that takes the focus draws
+// itself otherwise with it than without.
+TEST(Win32PanelWindow, TheFocusedControlShowsItsFocusFromTheStart) {
+    UiStateRequests requests;
+    ASSERT_TRUE(requests.Hooked());
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    ASSERT_EQ(rig.FocusedId(), IDC_WRITE_LOG);
+    HWND panel = rig.window.Handle();
+    const WPARAM clearFocus = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    const std::vector<WPARAM> atOpen = requests.TakeFor(panel);
+    EXPECT_NE(std::find(atOpen.begin(), atOpen.end(), clearFocus), atOpen.end());
+    SendMessageW(panel, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
+    EXPECT_EQ(requests.TakeFor(panel),
+              (std::vector<WPARAM>{MAKEWPARAM(UIS_INITIALIZE, 0), clearFocus}));
+    EXPECT_EQ(SendMessageW(panel, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0);
+
+    const std::vector<std::uint32_t> writeLogFocused = PaintedPixels(rig.Item(IDC_WRITE_LOG));
+
+    const struct {
+        int id;
+        const char* what;
+    } cases[] = {{IDC_WRITE_LOG, "button"}, {IDC_CLICKS, "check box"}, {IDC_MODE, "list"}};
+    for (const auto& c : cases) {
+        rig.window.SetFocus(IDCANCEL);
+        rig.Pump();
+        const std::vector<std::uint32_t> without = PaintedPixels(rig.Item(c.id));
+        rig.window.SetFocus(c.id);
+        rig.Pump();
+        ASSERT_EQ(rig.FocusedId(), c.id) << c.what;
+        const std::vector<std::uint32_t> with = PaintedPixels(rig.Item(c.id));
+        ASSERT_FALSE(with.empty()) << c.what;
+        EXPECT_NE(with, without) << "the focused " << c.what << " looks as without the focus";
+        if (c.id == IDC_WRITE_LOG) {
+            EXPECT_EQ(with, writeLogFocused)
+                << "the write-to-log button is seen focused at the start";
+        }
+    }
+    EXPECT_EQ(rig.Commands(), Commands{"l1"});
 }
 
 // The meter keeps gamma mode, so each press moves on from the list's own selection.

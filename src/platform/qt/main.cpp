@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     const QString program =
         argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName() : QString();
     QCoreApplication::setApplicationName(program.isEmpty() ? QStringLiteral("pelmar") : program);
+    // The menu entry's name: Wayland's app id, by which a dock finds the entry, its name and
+    // icon for the window. On X11 the entry names the window's class (StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELMAR_APP_ID));
 
     // QT_LOGGING_RULES="pelmar.*=true" says where the panel looked for the meter.
     pelmar::QtLogSink toStderr;

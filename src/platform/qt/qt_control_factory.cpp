@@ -112,7 +112,8 @@ void ApplyEdge(QFrame& frame, unsigned styles) {
 
 QtPanelWindow::QtPanelWindow(const DialogTemplate& tmpl)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      m_template(tmpl) {
     setWindowTitle(QString::fromUtf8(tmpl.caption));
     m_dialogFont = DialogFontOf(tmpl.font);
     setFont(m_dialogFont);

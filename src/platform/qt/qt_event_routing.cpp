@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,17 +21,32 @@
 namespace pelmar {
 
 void QtPanelWindow::Bind(CPelmarDlg& dialog) {
-    m_dialog = &dialog;
+    m_run.Begin(dialog);
     dialog.SetSideWindows(*this);
 }
 
-void QtPanelWindow::FocusFirstTabStop() {
-    for (QWidget* w : m_controls) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabled()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+void QtPanelWindow::RequestExit() {
+    Notify(Notification::Clicked, IDCANCEL);
+}
+
+// --- the modal run
+
+int QtPanelWindow::DoModal(CPelmarDlg& dialog) {
+    return RunModal(dialog, *this, m_template);
+}
+
+bool QtPanelWindow::CreateHidden(CPelmarDlg& dialog) {
+    Bind(dialog);
+    return true;
+}
+
+bool QtPanelWindow::CanTakeFocus(int id) const {
+    const QWidget* w = Control(id);
+    return w != nullptr && (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabled();
+}
+
+void QtPanelWindow::FocusFirst(int id) {
+    if (QWidget* w = Control(id)) w->setFocus(Qt::TabFocusReason);
 }
 
 void QtPanelWindow::CentreOnScreen() {
@@ -43,36 +59,29 @@ void QtPanelWindow::CentreOnScreen() {
     move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
-void QtPanelWindow::Notify(Notification code, int id) {
-    if (Live()) m_dialog->OnNotify(code, id);
+int QtPanelWindow::RunLoop() {
+    m_running = true;
+    const int result = exec();
+    m_running = false;
+    return result;
 }
 
-void QtPanelWindow::RequestExit() {
-    Notify(Notification::Clicked, IDCANCEL);
-}
-
-// --- the modal run
-
-int QtPanelWindow::DoModal(CPelmarDlg& dialog) {
-    Bind(dialog);
-    m_ended = false;
-    m_result = 0;
-    const int focusFirst = dialog.OnInitDialog();
-    if (!m_ended) {
-        if (focusFirst) FocusFirstTabStop();
-        CentreOnScreen();
-        m_running = true;
-        m_result = exec();
-        m_running = false;
-    }
-    // The timers, the chart and every notification end with the panel.
-    m_ended = true;
+// The timers, the chart and every notification end with the panel.
+void QtPanelWindow::Finish() {
+    m_run.Finish();
     DetachChart();
     for (auto& entry : m_timers) entry.second->stop();
-    return m_result;
 }
 
 // --- events
+
+// Styles draw the focus mark only once the focus has moved by key, and showing a window
+// forgets that it has; the panel is worked from the keyboard (a Space on the first button
+// writes a log record), so the focused control shows the mark from the start.
+void QtPanelWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 bool QtPanelWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -126,11 +135,7 @@ bool QtPanelWindow::HandleKey(QObject* watched, QKeyEvent* key) {
         ShowPanelMenu(MenuPointForKeyboard());
         return true;
     }
-    if (code == Qt::Key_Escape) {
-        if (!m_dialog->PreTranslateMessage(Key::Escape)) Notify(Notification::Clicked, IDCANCEL);
-        return true;
-    }
-    return m_dialog->PreTranslateMessage(Key::Return);
+    return m_run.OfferKey(code == Qt::Key_Escape ? Key::Escape : Key::Return);
 }
 
 // The close box is the exit action's; the window closes when the dialog ends.

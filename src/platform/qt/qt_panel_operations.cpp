@@ -19,12 +19,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "res/icon.h"
 
 namespace pelmar {
 namespace {
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// The window icon's sizes, as the desktop's hicolor theme has them.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QPixmap PixmapOf(const std::uint32_t* argb, int width, int height) {
+    const QImage image(reinterpret_cast<const uchar*>(argb), width, height, width * 4,
+                       QImage::Format_ARGB32);
+    return QPixmap::fromImage(image.copy());
 }
 
 std::string ToUtf8(const QString& text) {
@@ -214,20 +227,29 @@ bool QtPanelWindow::AskYesNo(const std::string& text) {
            QMessageBox::Yes;
 }
 
+// Qt keeps one icon for both the large and the small one: the second call, with the same
+// picture, changes nothing.
 void QtPanelWindow::SetIcon(const IconImage& icon, bool) {
-    if (!icon.argb || icon.width <= 0 || icon.height <= 0) return;
-    const QImage image(reinterpret_cast<const uchar*>(icon.argb), icon.width, icon.height,
-                       icon.width * 4, QImage::Format_ARGB32);
-    setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+    if (!icon.argb || icon.width <= 0 || icon.height <= 0 || icon.argb == m_iconShown) return;
+    m_iconShown = icon.argb;
+    QIcon shown(PixmapOf(icon.argb, icon.width, icon.height));
+    // The program's own icon also in the sizes a dock or a task switcher picks from, each
+    // drawn anew from its design rather than scaled from the 32 px one.
+    if (icon.argb == MainIcon().argb) {
+        for (int size : kIconSizes) {
+            if (size == icon.width) continue;
+            const std::vector<std::uint32_t> drawn = DrawIcon(size);
+            shown.addPixmap(PixmapOf(drawn.data(), size, size));
+        }
+    }
+    setWindowIcon(shown);
 }
 
 void QtPanelWindow::SetTimer(int timerId, int periodMs) {
     std::unique_ptr<QTimer>& timer = m_timers[timerId];
     if (!timer) {
         timer = std::make_unique<QTimer>();
-        connect(timer.get(), &QTimer::timeout, this, [this, timerId] {
-            if (Live()) m_dialog->OnTimer(timerId);
-        });
+        connect(timer.get(), &QTimer::timeout, this, [this, timerId] { m_run.Tick(timerId); });
     }
     constexpr int kShortestPeriodMs = 10;
     timer->start(std::max(periodMs, kShortestPeriodMs));
@@ -239,8 +261,7 @@ void QtPanelWindow::KillTimer(int timerId) {
 }
 
 void QtPanelWindow::EndDialog(int result) {
-    m_result = result;
-    m_ended = true;
+    m_run.End(result);
     DetachChart();
     if (m_running) done(result);
 }

@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <QFont>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "app/cpelmar_app.h"
+#include "app/modal_run.h"
 #include "panel/panel_menu.h"
 #include "panel/panel_window.h"
 #include "res/dialog_template.h"
@@ -23,7 +25,11 @@ class QtChartWindow;
 // Defined in three files: the window and its controls made from the template in
 // qt_control_factory.cpp, the panel operations in qt_panel_operations.cpp, the modal run and
 // the events in qt_event_routing.cpp.
-class QtPanelWindow : public QDialog, public PanelWindow, public ModalHost, public SideWindows {
+class QtPanelWindow : public QDialog,
+                      public PanelWindow,
+                      public ModalHost,
+                      public SideWindows,
+                      private ModalWindow {
     Q_OBJECT
 
 public:
@@ -68,7 +74,7 @@ public:
     void KillTimer(int timerId) override;
     void EndDialog(int result) override;
 
-    // ModalHost, qt_event_routing.cpp
+    // ModalHost, qt_event_routing.cpp: app/'s modal run over this window's primitives.
     int DoModal(CPelmarDlg& dialog) override;
 
     // SideWindows, qt_side_windows.cpp: the chart (one, made when first opened) and the
@@ -84,6 +90,7 @@ public:
 protected:
     // qt_event_routing.cpp
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void reject() override;
@@ -94,19 +101,28 @@ private:
     QWidget* CreateControl(const ControlTemplate& c);
     void ChainTabOrder();
     void NameControls(const DialogTemplate& tmpl);
+    // ModalWindow, qt_event_routing.cpp: the dialog's exec() shows the window itself.
+    bool CreateHidden(CPelmarDlg& dialog) override;
+    bool CanTakeFocus(int id) const override;
+    void FocusFirst(int id) override;
+    void CentreOnScreen() override;
+    void ShowActive() override {}
+    int RunLoop() override;
+    bool Ended() const override { return m_run.Ended(); }
+    int Result() const override { return m_run.Result(); }
+    void Finish() override;
     // qt_event_routing.cpp
-    void FocusFirstTabStop();
-    void CentreOnScreen();
-    void Notify(Notification code, int id);
+    void Notify(Notification code, int id) { m_run.Notify(code, id); }
     bool HandleKey(QObject* watched, QKeyEvent* key);
-    bool Live() const { return m_dialog != nullptr && !m_ended; }
+    bool Live() const { return m_run.Live(); }
     // qt_panel_operations.cpp
     int RunBox(int icon, int buttons, const std::string& text, const QString& caption = {});
     // qt_side_windows.cpp: where the keyboard opens the menu, by the focused control.
     QPoint MenuPointForKeyboard() const;
     void DetachChart();
 
-    CPelmarDlg* m_dialog = nullptr;
+    const DialogTemplate& m_template;
+    ModalGate m_run;
     QtChartWindow* m_chart = nullptr;  // owned by Qt's parent chain
     QFont m_dialogFont;
     int m_baseX = 0;
@@ -115,9 +131,8 @@ private:
     std::map<QObject*, int> m_idOf;
     std::map<int, QWidget*> m_byId;
     std::map<int, std::unique_ptr<QTimer>> m_timers;
-    bool m_running = false;  // inside exec()
-    bool m_ended = false;
-    int m_result = 0;
+    const std::uint32_t* m_iconShown = nullptr;  // the pixels of the icon last set
+    bool m_running = false;                      // inside exec()
 };
 
 }  // namespace pelmar

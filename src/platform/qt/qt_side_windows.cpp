@@ -20,7 +20,7 @@ QString FromUtf8(const std::string& text) {
 
 void QtPanelWindow::OpenChart() {
     if (!Live()) return;
-    if (m_chart == nullptr) m_chart = new QtChartWindow(*m_dialog, this);
+    if (m_chart == nullptr) m_chart = new QtChartWindow(*m_run.Dialog(), this);
     m_chart->Open();
 }
 
@@ -43,7 +43,7 @@ QPoint QtPanelWindow::MenuPointForKeyboard() const {
 void QtPanelWindow::ShowPanelMenu(const QPoint& globalPos) {
     if (!Live()) return;
     QMenu menu(this);
-    for (const MenuItem& item : m_dialog->PanelMenu()) {
+    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
         QAction* action = menu.addAction(FromUtf8(item.text));
         action->setData(item.id);
         action->setCheckable(item.checkable);

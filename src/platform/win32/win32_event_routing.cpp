@@ -1,5 +1,6 @@
 // The dialog procedure: control notifications through the message map, timer ticks, the
 // close box and a session ending as the exit action, and the icon of the minimised panel.
+#include "platform/win32/focus_cues.h"
 #include "platform/win32/win32_panel_window.h"
 #include "res/control_ids.h"
 
@@ -67,7 +68,7 @@ bool Win32PanelWindow::OnCommand(int id, int code) {
 }
 
 void Win32PanelWindow::Notify(Notification code, int id) {
-    if (Live()) m_dialog->OnNotify(code, id);
+    if (Live()) m_run.Notify(code, id);
 }
 
 void Win32PanelWindow::RequestExit() {
@@ -98,12 +99,20 @@ INT_PTR Win32PanelWindow::ColourControl(HDC dc, HWND control) {
     return static_cast<INT_PTR>(brush);
 }
 
+// The system's request to hide the focus rectangles goes on as one that keeps them shown.
+bool Win32PanelWindow::KeepFocusShown(WPARAM wParam) {
+    const WPARAM kept = UiStateChangeKeepingFocus(wParam);
+    if (kept == wParam) return false;
+    if (kept != 0) SendMessageW(m_hwnd, WM_CHANGEUISTATE, kept, 0);
+    return true;
+}
+
 INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
         case WM_TIMER:
-            if (Live()) m_dialog->OnTimer(static_cast<int>(wParam));
+            if (Live()) m_run.Tick(static_cast<int>(wParam));
             return TRUE;
         case WM_CLOSE:  // the close box and Close in the system menu
             RequestExit();
@@ -121,6 +130,8 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return ColourControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_QUERYDRAGICON:
             return reinterpret_cast<INT_PTR>(m_icon);
+        case WM_CHANGEUISTATE:
+            return KeepFocusShown(wParam) ? TRUE : FALSE;
         default:
             break;
     }

@@ -1,6 +1,7 @@
-// The modal run: the dialog made hidden from its resource, OnInitDialog before it is shown,
-// then a message loop of its own, so that PreTranslateMessage sees Enter and Escape before
-// the dialog manager does (DialogBoxParamW's own loop would give them to it first).
+// The modal run's primitives (app/modal_run.h has their order): the dialog made hidden from
+// its resource, and a message loop of its own, so that PreTranslateMessage sees Enter and
+// Escape before the dialog manager does (DialogBoxParamW's own loop would give them to it
+// first).
 #include <algorithm>
 
 #include "platform/win32/dialog_resource.h"
@@ -32,10 +33,12 @@ Win32PanelWindow::~Win32PanelWindow() {
 }
 
 bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
+    return OpenModal(dialog, *this, m_template);
+}
+
+bool Win32PanelWindow::CreateHidden(CPelmarDlg& dialog) {
     Close();
-    m_dialog = &dialog;
-    m_ended = false;
-    m_result = 0;
+    m_run.Begin(dialog);
     std::vector<unsigned char> tmpl = HiddenDialogTemplate(m_module, m_template.resourceId);
     if (tmpl.empty() || !Create(tmpl)) return false;
     FitWorkArea(tmpl);
@@ -43,18 +46,6 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
     // A themed bar is one smooth strip whatever its style; without a theme it keeps its
     // segments, as the panel's bar has them.
     if (HWND bar = Item(IDC_PROGRESS)) SetWindowTheme(bar, L" ", L" ");
-    const int focusFirst = dialog.OnInitDialog();
-    if (m_ended) return true;
-    CentreOnScreen();
-    // Shown and painted first, then named: giving the names loads COM, the largest part of
-    // the start after the controls. The panel is activated, and the focus placed, once the
-    // names are there, so a screen reader finds them when it announces the panel.
-    ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
-    UpdateWindow(m_hwnd);
-    m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
-    ShowWindow(m_hwnd, SW_SHOWNORMAL);
-    SetForegroundWindow(m_hwnd);
-    if (focusFirst != 0) FocusFirstTabStop();
     return true;
 }
 
@@ -104,18 +95,28 @@ bool Win32PanelWindow::WorkArea(RECT& area) const {
     return SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) != FALSE;
 }
 
-// The first control of the template, in Tab order, that has a tab stop and is visible and
-// enabled: the write-to-log button, or the one after it where the kind disabled it.
-void Win32PanelWindow::FocusFirstTabStop() {
-    for (std::size_t i = 0; i < m_template.controlCount; ++i) {
-        const ControlTemplate& c = m_template.controls[i];
-        HWND item = (c.styles & kTabStop) ? Item(c.id) : nullptr;
-        if (item != nullptr && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) &&
-            IsWindowEnabled(item)) {
-            ::SetFocus(item);
-            return;
-        }
-    }
+// Shown and painted first, then named: giving the names loads COM, the largest part of the
+// start after the controls. The panel is activated, and the focus placed, once the names are
+// there, so a screen reader finds them when it announces the panel.
+void Win32PanelWindow::ShowActive() {
+    ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(m_hwnd);
+    m_names = std::make_unique<AccessibleNames>(m_hwnd, m_template, m_accessibility);
+    ShowWindow(m_hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(m_hwnd);
+    // The dialog manager may have hidden the focus rectangles while the dialog was made,
+    // before the dialog procedure knew the window; the focused control shows it from the start.
+    SendMessageW(m_hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+bool Win32PanelWindow::CanTakeFocus(int id) const {
+    HWND item = Item(id);
+    return item != nullptr && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) &&
+           IsWindowEnabled(item);
+}
+
+void Win32PanelWindow::FocusFirst(int id) {
+    if (HWND item = Item(id)) ::SetFocus(item);
 }
 
 // Centred in the work area, and never above or left of it, so the caption stays reachable.
@@ -144,7 +145,7 @@ bool Win32PanelWindow::OfferKey(const MSG& msg) {
     if (!Live() || (msg.hwnd != m_hwnd && !IsChild(m_hwnd, msg.hwnd))) return false;
     const Key key = DialogKeyOf(msg);
     if (key == Key::Other || FocusedListIsOpen()) return false;
-    return m_dialog->PreTranslateMessage(key);
+    return m_run.OfferKey(key);
 }
 
 void Win32PanelWindow::Process(MSG& msg) {
@@ -157,7 +158,7 @@ void Win32PanelWindow::Process(MSG& msg) {
 
 void Win32PanelWindow::PumpPending() {
     MSG msg;
-    while (!m_ended && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (!m_run.Ended() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
@@ -168,7 +169,7 @@ void Win32PanelWindow::PumpPending() {
 
 int Win32PanelWindow::RunLoop() {
     MSG msg;
-    while (!m_ended) {
+    while (!m_run.Ended()) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {
@@ -177,11 +178,11 @@ int Win32PanelWindow::RunLoop() {
         }
         Process(msg);
     }
-    return m_result;
+    return m_run.Result();
 }
 
 void Win32PanelWindow::Close() {
-    m_ended = true;
+    m_run.Finish();
     if (m_hwnd == nullptr) return;
     for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
     m_timers.clear();
@@ -194,13 +195,7 @@ void Win32PanelWindow::Close() {
 }
 
 int Win32PanelWindow::DoModal(CPelmarDlg& dialog) {
-    if (!Open(dialog)) {
-        Close();
-        return -1;
-    }
-    const int result = m_ended ? m_result : RunLoop();
-    Close();
-    return result;
+    return RunModal(dialog, *this, m_template);
 }
 
 }  // namespace pelmar

@@ -272,8 +272,7 @@ void Win32PanelWindow::KillTimer(int timerId) {
 // The window is hidden at once, as the dialog manager hides an ended dialog; it goes away
 // when the loop has returned.
 void Win32PanelWindow::EndDialog(int result) {
-    m_result = result;
-    m_ended = true;
+    m_run.End(result);
     if (m_hwnd != nullptr) ShowWindow(m_hwnd, SW_HIDE);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/cpelmar_app.h"
+#include "app/modal_run.h"
 #include "panel/panel_window.h"
 #include "platform/win32/gdi_font.h"
 #include "platform/win32/win32_accessible_names.h"
@@ -23,7 +24,7 @@
 
 namespace pelmar {
 
-class Win32PanelWindow : public PanelWindow, public ModalHost {
+class Win32PanelWindow : public PanelWindow, public ModalHost, public ModalWindow {
 public:
     // `module` holds the dialog resource and icon 128; `tmpl` is the data that resource was
     // made from, which tells each control's kind and its accessible name; `accessibility`
@@ -36,10 +37,10 @@ public:
     Win32PanelWindow(const Win32PanelWindow&) = delete;
     Win32PanelWindow& operator=(const Win32PanelWindow&) = delete;
 
-    // The modal run in its steps, for callers that pump the messages themselves. Open makes
-    // the window from the template, hidden, runs OnInitDialog and, unless that ended the
-    // dialog, shows the window centred, names its controls, and activates it with the focus
-    // on the first tab stop; false when the window could not be made.
+    // The modal run in its steps, for callers that pump the messages themselves. Open runs
+    // app/'s OpenModal: the window made from the template, hidden, OnInitDialog and, unless
+    // that ended the dialog, the window centred, named, activated and the focus on the
+    // first tab stop; false when the window could not be made.
     bool Open(CPelmarDlg& dialog);
     // One queued message as the modal loop handles it: Enter and Escape are offered to
     // PreTranslateMessage, then the dialog manager takes its keys, then the window.
@@ -47,11 +48,11 @@ public:
     // Every message queued now; stops early once the dialog has ended.
     void PumpPending();
     // Runs the loop until the dialog ends; a WM_QUIT ends it too and is queued again.
-    int RunLoop();
+    int RunLoop() override;
     // The timers stop and the window goes away.
     void Close();
-    bool Ended() const { return m_ended; }
-    int Result() const { return m_result; }
+    bool Ended() const override { return m_run.Ended(); }
+    int Result() const override { return m_run.Result(); }
 
     HWND Handle() const { return m_hwnd; }
     // What a pixel height at 96 DPI becomes in this dialog: the system's DPI over 96, times
@@ -89,20 +90,28 @@ public:
     void KillTimer(int timerId) override;
     void EndDialog(int result) override;
 
-    // ModalHost
+    // ModalHost: app/'s modal run over this window's primitives.
     int DoModal(CPelmarDlg& dialog) override;
+
+    // ModalWindow, win32_modal_run.cpp
+    bool CreateHidden(CPelmarDlg& dialog) override;
+    bool CanTakeFocus(int id) const override;
+    void FocusFirst(int id) override;
+    void CentreOnScreen() override;
+    void ShowActive() override;
+    void Finish() override { Close(); }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCommand(int id, int code);
     bool PaintMinimised();
+    // WM_CHANGEUISTATE: true when handled here, so the focus rectangles are never hidden.
+    bool KeepFocusShown(WPARAM wParam);
     // The text colour of a control in the alarm colour; 0 when it is drawn as usual.
     INT_PTR ColourControl(HDC dc, HWND control);
     bool OfferKey(const MSG& msg);
     bool FocusedListIsOpen() const;
-    void FocusFirstTabStop();
-    void CentreOnScreen();
     bool Create(const std::vector<unsigned char>& tmpl);
     void FitWorkArea(std::vector<unsigned char>& tmpl);
     // The work area of the panel's monitor.
@@ -111,7 +120,7 @@ private:
     // is left (and commits) while no other control takes it.
     void ParkFocus();
     void Notify(Notification code, int id);
-    bool Live() const { return m_dialog != nullptr && !m_ended && m_hwnd != nullptr; }
+    bool Live() const { return m_run.Live() && m_hwnd != nullptr; }
     int RunBox(UINT style, const std::string& text);
     const ControlTemplate* TemplateOf(int id) const;
     // What the program last asked of a control, so that an operation asking it again
@@ -140,14 +149,12 @@ private:
     std::map<int, HWND> m_items;                          // the template's controls, looked up once
     std::map<int, ShownState> m_shown;
     std::unique_ptr<AccessibleNames> m_names;  // as long as the window
-    CPelmarDlg* m_dialog = nullptr;
+    ModalGate m_run;
     HICON m_icon = nullptr;
     std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
     std::set<int> m_timers;
     std::set<int> m_alarmed;  // controls drawn in the alarm colour
-    bool m_ended = false;
     bool m_parkingFocus = false;
-    int m_result = 0;
 };
 
 }  // namespace pelmar
