@@ -3,7 +3,9 @@
 // entry points named by ENTRY.
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "device/number_text.h"
 #include "link/drive_channel.h"
 #include "link/status_record.h"
 #include "platform/linux/linux_drive_services.h"
@@ -74,4 +76,25 @@ extern "C" int PELMAR_ENTRY(_parse)(void* p, const unsigned char* block) {
     Rig& rig = *static_cast<Rig*>(p);
     pelmar::ParseStatusBlock(*reinterpret_cast<const unsigned char(*)[512]>(block), rig.parsed);
     return rig.parsed.m_nSerial;
+}
+
+// The readers, for the equivalence run.
+extern "C" double PELMAR_ENTRY(_read_real)(const char* text, std::size_t size) {
+    return pelmar::ReadReal(std::string_view(text, size));
+}
+
+extern "C" std::size_t PELMAR_ENTRY(_real_prefix)(const char* text, std::size_t size) {
+    return pelmar::RealPrefixLength(std::string_view(text, size));
+}
+
+extern "C" int PELMAR_ENTRY(_read_int)(const char* text, std::size_t size) {
+    return pelmar::ReadInt(std::string_view(text, size));
+}
+
+extern "C" double PELMAR_ENTRY(_next_real)(const unsigned char* block, int* pos) {
+    return pelmar::NextReal(block, *pos);
+}
+
+extern "C" int PELMAR_ENTRY(_next_int)(const unsigned char* block, int* pos) {
+    return pelmar::NextInt(block, *pos);
 }

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "link/drive_path.h"
+#include "publish/broker_url.h"
 
 namespace pelmar {
 
@@ -30,6 +31,7 @@ const std::vector<EnvironmentRow>& Environment() {
          "says on stderr where it looked for the meter, why each\n"
          "drive was passed over and why a transfer failed",
          kOnLinux},
+        {"PELMAR_MQTT_PASSWORD", "the password for --publish (or --password-file)", kOnLinux},
         {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
          "says on stderr and to the debugger where it looked for\n"
          "the meter, why each drive was passed over and why a\n"
@@ -97,6 +99,17 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
         {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
          kOnEvery, nullptr, &PanelOptions::record},
+        // Stations: Windows has no MQTT client library for the cross build.
+        {"publish", 0, "URL", "Publish each reading to an MQTT broker at URL.", kOnLinux, nullptr,
+         &PanelOptions::publish},
+        {"ca", 0, "FILE", "For mqtts://: trust the broker by this CA, not the system's.", kOnLinux,
+         nullptr, &PanelOptions::ca},
+        {"password-file", 0, "FILE", "For --publish: the password is the first line of FILE.",
+         kOnLinux, nullptr, &PanelOptions::passwordFile},
+        {"ha-discovery", 0, nullptr, "For --publish: announce the station to Home Assistant.",
+         kOnLinux, &PanelOptions::haDiscovery},
+        {"headless", 0, nullptr, "Run as a station: no window, no display; a signal stops it.",
+         kOnLinux, &PanelOptions::headless},
     };
     return rows;
 }
@@ -123,6 +136,16 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& args, const 
     }
     CommandLineAnswer answer;
     answer.options = line.fields;
+    const PanelOptions& options = answer.options;
+    if (!options.help && !options.version) {
+        if (!options.publish.empty()) {
+            const publish::BrokerUrlResult url = publish::ParseBrokerUrl(options.publish);
+            if (!url.problem.empty()) return Refused("--publish: " + url.problem + ".");
+            if (!options.ca.empty() && !url.url.tls) return Refused("--ca is for mqtts:// only.");
+        } else if (!options.ca.empty() || !options.passwordFile.empty() || options.haDiscovery) {
+            return Refused("--ca, --password-file and --ha-discovery go with --publish.");
+        }
+    }
     if (answer.options.help || answer.options.version) {
         answer.runPanel = false;
         answer.text = answer.options.help ? HelpText(front) : "pelmar " + front.version;

@@ -16,6 +16,12 @@ struct PanelOptions {
     bool help = false;
     bool version = false;
     std::string record;  // the file the readings are appended to from the connect on
+    // A station (Linux): publishing to an MQTT broker, and the run without a window.
+    std::string publish;  // mqtt://[USER@]HOST[:PORT]/PREFIX or mqtts://...; empty: none
+    std::string ca;
+    std::string passwordFile;
+    bool haDiscovery = false;
+    bool headless = false;
 };
 
 // The options, each offered on the platforms its row names.

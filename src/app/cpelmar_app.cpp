@@ -20,9 +20,13 @@ int CPelmarApp::InitInstance() {
     dialog.SetLinkLog(*m_log);
     if (m_recordFiles != nullptr) dialog.SetRecordFiles(*m_recordFiles);
     dialog.m_strRecordAtConnect = m_recordAtConnect;
+    for (history::SampleSink* sink : m_sinks) dialog.AddSampleSink(*sink);
+    m_dialog = &dialog;
+    const int result = m_host.DoModal(dialog);
+    m_dialog = nullptr;
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
-    return m_host.DoModal(dialog) == kResultOk ? kExitOperator : kExitNoLink;
+    return result == kResultOk ? kExitOperator : kExitNoLink;
 }
 
 }  // namespace pelmar

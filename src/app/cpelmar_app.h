@@ -3,8 +3,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/exit_status.h"
+#include "history/sample.h"
 #include "link/drive_services.h"
 #include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
@@ -36,6 +38,11 @@ public:
     // file the command line names, recorded into from the connect on.
     void SetRecordFiles(RecordFiles& files) { m_recordFiles = &files; }
     void SetRecordAtConnect(std::string path) { m_recordAtConnect = std::move(path); }
+    // Fed every good poll of the panel's run, after the history (the publisher, the record).
+    void AddSampleSink(history::SampleSink& sink) { m_sinks.push_back(&sink); }
+    // The meter's state while the panel runs, for a sink that needs the identity; nullptr
+    // before and after.
+    const DeviceState* Meter() const { return m_dialog; }
 
 private:
     PanelWindow& m_window;
@@ -46,6 +53,8 @@ private:
     LinkLog* m_log = &SilentLinkLog();
     RecordFiles* m_recordFiles = nullptr;
     std::string m_recordAtConnect;
+    std::vector<history::SampleSink*> m_sinks;
+    const CPelmarDlg* m_dialog = nullptr;
 };
 
 }  // namespace pelmar

@@ -82,30 +82,91 @@ INSTANTIATE_TEST_SUITE_P(
              "'\xD0\x94\xD0\xB0'"},  // "Да" in UTF-8
         Case{"AfterDashDash", &kLinux, {"--", "--help"}, false, kExitUsage, "given '--help'"},
         Case{"Empty", &kLinux, {""}, false, kExitUsage, "given ''"},
-        Case{"Dash", &kLinux, {"-"}, false, kExitUsage, "given '-'"}),
+        Case{"Dash", &kLinux, {"-"}, false, kExitUsage, "given '-'"},
+        Case{"Station",
+             &kLinux,
+             {"--headless", "--publish", "mqtt://h/site"},
+             true,
+             kExitOperator,
+             ""},
+        Case{"StationTls",
+             &kLinux,
+             {"--publish=mqtts://u@h:8884/a/b", "--ca", "ca.pem", "--password-file", "pw",
+              "--ha-discovery"},
+             true,
+             kExitOperator,
+             ""},
+        Case{"PublishBadUrl",
+             &kLinux,
+             {"--publish", "http://h/p"},
+             false,
+             kExitUsage,
+             "--publish: the broker URL must begin with mqtt:// or mqtts://."},
+        Case{"PublishPasswordInUrl",
+             &kLinux,
+             {"--publish", "mqtt://u:secret@h/p"},
+             false,
+             kExitUsage,
+             "PELMAR_MQTT_PASSWORD"},
+        Case{
+            "PublishWithoutValue", &kLinux, {"--publish"}, false, kExitUsage, "needs a value, URL"},
+        Case{"CaWithoutTls",
+             &kLinux,
+             {"--publish", "mqtt://h/p", "--ca", "c"},
+             false,
+             kExitUsage,
+             "--ca is for mqtts:// only."},
+        Case{"DiscoveryAlone", &kLinux, {"--ha-discovery"}, false, kExitUsage, "go with --publish"},
+        Case{"PasswordFileAlone",
+             &kLinux,
+             {"--password-file", "pw"},
+             false,
+             kExitUsage,
+             "go with --publish"},
+        Case{"WindowsHeadless",
+             &kWindows,
+             {"--headless"},
+             false,
+             kExitUsage,
+             "'--headless' is not offered on Windows."},
+        Case{"WindowsPublish",
+             &kWindows,
+             {"--publish", "mqtt://h/p"},
+             false,
+             kExitUsage,
+             "'--publish' is not offered on Windows."}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The help on Linux, whole: what --help printed before the core wrote it.
 TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
-    EXPECT_EQ(HelpText(kLinux),
-              "Usage: pelmar [options]\n"
-              "The control panel for a portable dosimeter-radiometer. It finds the meter, "
-              "plugged in\n"
-              "as a removable disk, by itself and polls it once a second. It stores nothing on "
-              "the\n"
-              "PC unless asked to record the readings.\n"
-              "\n"
-              "Environment:\n"
-              "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
-              "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
-              "                          says on stderr where it looked for the meter, why each\n"
-              "                          drive was passed over and why a transfer failed\n"
-              "\n"
-              "Options:\n"
-              "  -h, --help         Show this text and exit.\n"
-              "  -v, --version      Show the version and exit.\n"
-              "      --record FILE  Append each reading to the CSV file FILE from the connect "
-              "on.");
+    EXPECT_EQ(
+        HelpText(kLinux),
+        "Usage: pelmar [options]\n"
+        "The control panel for a portable dosimeter-radiometer. It finds the meter, "
+        "plugged in\n"
+        "as a removable disk, by itself and polls it once a second. It stores nothing on "
+        "the\n"
+        "PC unless asked to record the readings.\n"
+        "\n"
+        "Environment:\n"
+        "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
+        "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
+        "                          says on stderr where it looked for the meter, why each\n"
+        "                          drive was passed over and why a transfer failed\n"
+        "  PELMAR_MQTT_PASSWORD    the password for --publish (or --password-file)\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help                Show this text and exit.\n"
+        "  -v, --version             Show the version and exit.\n"
+        "      --record FILE         Append each reading to the CSV file FILE from the connect "
+        "on.\n"
+        "      --publish URL         Publish each reading to an MQTT broker at URL.\n"
+        "      --ca FILE             For mqtts://: trust the broker by this CA, not the "
+        "system's.\n"
+        "      --password-file FILE  For --publish: the password is the first line of FILE.\n"
+        "      --ha-discovery        For --publish: announce the station to Home Assistant.\n"
+        "      --headless            Run as a station: no window, no display; a signal stops "
+        "it.");
 }
 
 // In a message box, which wraps by itself in a proportional font: no line end inside a

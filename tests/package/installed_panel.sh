@@ -27,6 +27,9 @@ expected=(
     /usr/share/man/man1/meter-sim.1.gz
     /usr/share/doc/pelmar/copyright
     /usr/share/doc/pelmar/changelog.gz
+    # The station's service, installed and not enabled (no link under /etc), and its options.
+    /lib/systemd/system/pelmar-station.service
+    /usr/share/doc/pelmar/examples/pelmar-station.default
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

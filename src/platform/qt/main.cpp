@@ -20,6 +20,7 @@
 #include "platform/qt/qt_russian.h"
 #include "platform/qt/record_file_dialog.h"
 #include "platform/qt/stop_signals.h"
+#include "platform/station/station.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(answer.refused ? stderr : stdout, "%s\n", answer.text.c_str());
         return answer.exitStatus;
     }
+    // A station needs neither a display nor anything of Qt.
+    if (answer.options.headless) return pelmar::RunHeadless(answer.options);
     const std::unique_ptr<QApplication> app = pelmar::OpenDisplay(argc, argv);
     const pelmar::QtRussian russian;
     // Message boxes carry the program's own name, its file name without the extension.
@@ -89,5 +92,16 @@ int main(int argc, char** argv) {
     QtRecordFiles records(window, drives);
     panel.SetRecordFiles(records);
     panel.SetRecordAtConnect(answer.options.record);
-    return panel.InitInstance();
+    std::unique_ptr<pelmar::Publishing> publishing;
+    if (!answer.options.publish.empty()) {
+        std::string problem;
+        publishing = pelmar::Publishing::Make(answer.options, panel, problem);
+        if (!publishing) {
+            std::fprintf(stderr, "pelmar: %s\n", problem.c_str());
+            return pelmar::kExitUsage;
+        }
+    }
+    const int status = panel.InitInstance();
+    if (publishing) publishing->Finish();
+    return status;
 }

@@ -1,0 +1,280 @@
+// libmosquitto's own loop thread ends for good after a TLS or a name-resolution failure, and a
+// station must keep trying: so the thread here is ours, and every failure backs off and retries.
+#include "platform/mqtt/mosquitto_transport.h"
+
+#include <mosquitto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+namespace pelmar {
+
+namespace {
+
+// The library is initialised once per process, however many stations it holds.
+struct LibraryInit {
+    LibraryInit() { mosquitto_lib_init(); }
+    ~LibraryInit() { mosquitto_lib_cleanup(); }
+};
+
+void EnsureLibrary() {
+    static const LibraryInit init;
+}
+
+constexpr std::chrono::seconds kStopLimit(1);
+// The longest wait for the network: the keep-alive is looked after between waits.
+constexpr int kLoopMs = 1000;
+constexpr const char* kSystemCaPath = "/etc/ssl/certs";
+
+// The library's texts end with a full stop; ours go on after them.
+std::string Sentence(const char* text) {
+    std::string out = text != nullptr ? text : "";
+    while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+MosquittoTransport& Self(void* user) {
+    return *static_cast<MosquittoTransport*>(user);
+}
+
+}  // namespace
+
+MosquittoTransport::MosquittoTransport(MqttConnection connection)
+    : m_connection(std::move(connection)), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    EnsureLibrary();
+}
+
+MosquittoTransport::~MosquittoTransport() {
+    Stop();
+    // A thread left running at the end of the process keeps its client and descriptor.
+    if (m_abandoned) return;
+    if (m_mosq != nullptr) mosquitto_destroy(m_mosq);
+    if (m_wakeFd >= 0) close(m_wakeFd);
+}
+
+void MosquittoTransport::Start(const std::string& clientId, const publish::Message& will) {
+    // No clean session: the broker keeps what a subscriber with a session of its own has not
+    // yet taken, and the station's messages in flight, across a reconnect.
+    m_mosq = mosquitto_new(clientId.c_str(), false, this);
+    if (m_mosq == nullptr) {
+        if (m_publisher != nullptr) m_publisher->OnProblem("the MQTT client could not be made");
+        return;
+    }
+    mosquitto_threaded_set(m_mosq, true);
+    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // One small message a second: Nagle's wait for more would only delay each one.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    const publish::BrokerUrl& url = m_connection.url;
+    if (!url.user.empty() || m_connection.password) {
+        mosquitto_username_pw_set(m_mosq, url.user.empty() ? nullptr : url.user.c_str(),
+                                  m_connection.password ? m_connection.password->c_str() : nullptr);
+    }
+    if (url.tls) {
+        // The system's store as Debian keeps it; MOSQ_OPT_TLS_USE_OS_CERTS would do the same
+        // but is refused by the library on every reconnect after the first.
+        const char* caFile = m_connection.caFile.empty() ? nullptr : m_connection.caFile.c_str();
+        mosquitto_tls_set(m_mosq, caFile, caFile == nullptr ? kSystemCaPath : nullptr, nullptr,
+                          nullptr, nullptr);
+    }
+    mosquitto_will_set(m_mosq, will.topic.c_str(), static_cast<int>(will.payload.size()),
+                       will.payload.data(), 1, will.retain);
+    mosquitto_connect_callback_set(
+        m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnConnack(code); });
+    mosquitto_disconnect_callback_set(
+        m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnDisconnect(code); });
+    mosquitto_publish_callback_set(
+        m_mosq, [](mosquitto*, void* user, int id) { Self(user).OnDelivered(id); });
+    mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* user, int level, const char* text) {
+        if (level == MOSQ_LOG_ERR) Self(user).OnLibraryError(text);
+    });
+    m_thread = std::thread([this] { Run(); });
+}
+
+bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
+    if (m_mosq == nullptr) return false;
+    const int rc = mosquitto_publish(m_mosq, &id, message.topic.c_str(),
+                                     static_cast<int>(message.payload.size()),
+                                     message.payload.data(), 1, message.retain);
+    return rc == MOSQ_ERR_SUCCESS;
+}
+
+void MosquittoTransport::Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = write(m_wakeFd, &one, sizeof one);
+}
+
+bool MosquittoTransport::SessionUp() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sessionUp;
+}
+
+bool MosquittoTransport::Stopping() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopping;
+}
+
+void MosquittoTransport::Run() {
+    struct Finished {
+        MosquittoTransport& self;
+        ~Finished() {
+            const std::lock_guard<std::mutex> lock(self.m_mutex);
+            self.m_finished = true;
+            self.m_wake.notify_all();
+        }
+    } finished{*this};
+    const publish::BrokerUrl& url = m_connection.url;
+    const std::string where = publish::BrokerUrlText(url);
+    int backOff = m_connection.backOffFirstSeconds;
+    bool first = true;
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) return;
+            m_lastError.clear();
+            m_sessionUp = false;
+        }
+        // Blocking here is the network thread's own business: name, TCP and TLS handshake.
+        const int rc = first ? mosquitto_connect(m_mosq, url.host.c_str(), url.port,
+                                                 m_connection.keepAliveSeconds)
+                             : mosquitto_reconnect(m_mosq);
+        int failure = rc;
+        if (rc == MOSQ_ERR_SUCCESS) {
+            first = false;
+            failure = Serve();
+        }
+        // The TLS handshake fails in the connect or in the first turns of the loop, and the
+        // library calls back for neither; a refused CONNACK has been said by OnConnack.
+        if (!SessionUp() && !Stopping() && failure != MOSQ_ERR_SUCCESS &&
+            failure != MOSQ_ERR_CONN_REFUSED && m_publisher != nullptr) {
+            m_publisher->OnProblem("cannot reach " + where + ": " + Describe(failure));
+        }
+        bool hadSession = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) return;
+            hadSession = m_sessionUp;
+        }
+        // After a session that worked, the first try comes soon; refusals back off further.
+        backOff = hadSession ? m_connection.backOffFirstSeconds : backOff;
+        if (!WaitBackOff(backOff)) return;
+        backOff = std::min(backOff * 2, m_connection.backOffMaxSeconds);
+    }
+}
+
+// The library's own loop waits in select(), which cannot take a descriptor past FD_SETSIZE
+// (a process with hundreds of stations has them); poll() can. A publish from the tick writes
+// to the wake descriptor, so it goes out at once.
+int MosquittoTransport::Serve() {
+    bool disconnecting = false;
+    for (;;) {
+        const int socket = mosquitto_socket(m_mosq);
+        if (socket < 0) return MOSQ_ERR_NO_CONN;
+        pollfd fds[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        if (mosquitto_want_write(m_mosq)) fds[0].events |= POLLOUT;
+        if (poll(fds, 2, kLoopMs) < 0 && errno != EINTR) return MOSQ_ERR_ERRNO;
+        if ((fds[1].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
+        }
+        int rc = MOSQ_ERR_SUCCESS;
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            rc = mosquitto_loop_read(m_mosq, 1);
+        }
+        if (rc == MOSQ_ERR_SUCCESS && mosquitto_socket(m_mosq) >= 0 &&
+            ((fds[0].revents & POLLOUT) != 0 || mosquitto_want_write(m_mosq))) {
+            rc = mosquitto_loop_write(m_mosq, 1);
+        }
+        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_loop_misc(m_mosq);
+        if (rc != MOSQ_ERR_SUCCESS) return rc;
+        // A stop that came during the connect found no connection to end.
+        if (!disconnecting && Stopping()) {
+            disconnecting = true;
+            mosquitto_disconnect(m_mosq);
+        }
+    }
+}
+
+std::string MosquittoTransport::Describe(int code) {
+    std::string text =
+        Sentence(code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code));
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_lastError.empty()) text += " (" + m_lastError + ")";
+    return text;
+}
+
+bool MosquittoTransport::WaitBackOff(int seconds) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stopping; });
+    return !m_stopping;
+}
+
+void MosquittoTransport::OnConnack(int code) {
+    if (code == 0) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_sessionUp = true;
+        }
+        if (m_publisher != nullptr) m_publisher->OnConnected();
+        return;
+    }
+    if (m_publisher != nullptr) {
+        m_publisher->OnProblem(
+            publish::BrokerUrlText(m_connection.url) +
+            " refused the connection: " + Sentence(mosquitto_connack_string(code)));
+    }
+}
+
+void MosquittoTransport::OnDisconnect(int code) {
+    bool wasUp = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        wasUp = m_sessionUp;
+    }
+    if (m_publisher == nullptr) return;
+    m_publisher->OnConnectionLost();
+    if (wasUp && code != MOSQ_ERR_SUCCESS) {
+        m_publisher->OnProblem("lost the connection to " +
+                               publish::BrokerUrlText(m_connection.url) + ": " + Describe(code));
+    } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED) {
+        m_publisher->OnProblem("cannot reach " + publish::BrokerUrlText(m_connection.url) + ": " +
+                               Describe(code));
+    }
+}
+
+void MosquittoTransport::OnDelivered(int id) {
+    if (m_publisher != nullptr) m_publisher->OnDelivered(id);
+}
+
+void MosquittoTransport::OnLibraryError(const char* text) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastError = text;
+}
+
+void MosquittoTransport::Stop() {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return;
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_mosq != nullptr) mosquitto_disconnect(m_mosq);
+    Wake();
+    if (!m_thread.joinable()) return;
+    // A connect to an address that never answers can block for minutes; the program is
+    // ending, so the thread is left to the end of the process, with the client it uses.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_wake.wait_for(lock, kStopLimit, [this] { return m_finished; })) {
+        lock.unlock();
+        m_thread.join();
+    } else {
+        m_thread.detach();
+        m_abandoned = true;
+    }
+}
+
+}  // namespace pelmar

@@ -1,0 +1,73 @@
+// The publisher's MQTT client on Debian's libmosquitto: one network thread of its own, QoS 1,
+// a persistent session, reconnection with back-off whatever the failure was.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "publish/broker_url.h"
+#include "publish/publisher.h"
+
+struct mosquitto;
+
+namespace pelmar {
+
+struct MqttConnection {
+    publish::BrokerUrl url;
+    std::optional<std::string> password;  // never logged, never on the command line
+    std::string caFile;                   // empty: the system's CA store, for mqtts://
+    int keepAliveSeconds = 15;
+    int backOffFirstSeconds = 1;
+    int backOffMaxSeconds = 30;
+};
+
+class MosquittoTransport : public publish::MqttTransport {
+public:
+    explicit MosquittoTransport(MqttConnection connection);
+    ~MosquittoTransport() override;
+    MosquittoTransport(const MosquittoTransport&) = delete;
+    MosquittoTransport& operator=(const MosquittoTransport&) = delete;
+
+    // The publisher the network thread reports to; set before the first sample.
+    void SetPublisher(publish::Publisher& publisher) { m_publisher = &publisher; }
+
+    void Start(const std::string& clientId, const publish::Message& will) override;
+    bool Publish(const publish::Message& message, int& id) override;
+
+    // Disconnects cleanly (the broker then sends no will) and ends the network thread.
+    void Stop();
+
+    // Called by the library's callbacks, on the network thread.
+    void OnConnack(int code);
+    void OnDisconnect(int code);
+    void OnDelivered(int id);
+    void OnLibraryError(const char* text);
+
+private:
+    void Run();
+    int Serve();  // one connection's life; the library's reason it ended
+    void Wake();
+    bool WaitBackOff(int seconds);  // false when stopping
+    bool Stopping();
+    bool SessionUp();
+    std::string Describe(int code);
+
+    MqttConnection m_connection;
+    publish::Publisher* m_publisher = nullptr;
+    mosquitto* m_mosq = nullptr;
+    int m_wakeFd;  // an eventfd: the tick's publishes wake the network thread
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    bool m_finished = false;
+    bool m_abandoned = false;  // the thread outlived Stop and was left to the process's end   //
+                               // the network thread has returned
+    bool m_sessionUp = false;  // CONNACK accepted since the last connect
+    std::string m_lastError;   // the library's last error line, for TLS failures
+};
+
+}  // namespace pelmar

@@ -1,0 +1,136 @@
+// The station's parts put together: the Linux drives and sound, the headless window, the
+// publisher on libmosquitto.
+#include "platform/station/station.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "app/station_identity.h"
+#include "platform/linux/alsa_sound_player.h"
+#include "platform/linux/linux_drive_services.h"
+#include "platform/linux/linux_record_files.h"
+#include "platform/mqtt/mosquitto_transport.h"
+#include "platform/station/headless_window.h"
+#include "platform/station/stop_signal_pipe.h"
+#include "publish/broker_url.h"
+#include "publish/publisher.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr std::chrono::seconds kFlushLimit(2);
+constexpr std::chrono::seconds kOfflineLimit(1);
+// Repeated stop signals within this time are the same request; the exit action and the
+// publisher's flush fit in it.
+constexpr std::chrono::seconds kStopGrace(5);
+
+class StderrPublishLog : public publish::PublishLog {
+public:
+    void Line(const std::string& line) override {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+};
+
+// The first line of the file, without its line end; the text never leaves this function but
+// to the client library.
+bool ReadPassword(const std::string& path, std::string& password, std::string& problem) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problem = "cannot read the password file '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    std::getline(file, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    return true;
+}
+
+}  // namespace
+
+struct Publishing::Parts {
+    explicit Parts(MqttConnection connection) : transport(std::move(connection)) {}
+    StderrPublishLog log;
+    MosquittoTransport transport;
+    std::unique_ptr<publish::Publisher> publisher;
+};
+
+std::unique_ptr<Publishing> Publishing::Make(const PanelOptions& options, CPelmarApp& app,
+                                             std::string& problem) {
+    const publish::BrokerUrlResult url = publish::ParseBrokerUrl(options.publish);
+    if (!url.problem.empty()) {
+        problem = "--publish: " + url.problem;
+        return nullptr;
+    }
+    MqttConnection connection;
+    connection.url = url.url;
+    connection.caFile = options.ca;
+    if (!options.passwordFile.empty()) {
+        std::string password;
+        if (!ReadPassword(options.passwordFile, password, problem)) return nullptr;
+        connection.password = std::move(password);
+    } else if (const char* env = std::getenv("PELMAR_MQTT_PASSWORD"); env != nullptr && *env) {
+        connection.password = std::string(env);
+    }
+    if (connection.password && url.url.user.empty()) {
+        problem = "a password needs a user name in the URL: mqtt://USER@HOST/PREFIX";
+        return nullptr;
+    }
+
+    auto parts = std::make_unique<Parts>(std::move(connection));
+    publish::PublisherOptions publisherOptions;
+    publisherOptions.prefix = url.url.prefix;
+    publisherOptions.discovery = options.haDiscovery;
+    // Asked on the first sample, on the tick's thread, while the panel runs.
+    auto identity = [&app] { return StationIdentityOf(*app.Meter()); };
+    parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions), identity,
+                                                            parts->transport, parts->log);
+    parts->publisher->SetBrokerName(publish::BrokerUrlText(url.url));
+    parts->transport.SetPublisher(*parts->publisher);
+    app.AddSampleSink(*parts->publisher);
+    return std::unique_ptr<Publishing>(new Publishing(std::move(parts)));
+}
+
+Publishing::Publishing(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
+
+Publishing::~Publishing() {
+    m_parts->transport.Stop();
+}
+
+void Publishing::Finish() {
+    m_parts->publisher->Finish(kFlushLimit, kOfflineLimit);
+    m_parts->transport.Stop();
+}
+
+int RunHeadless(const PanelOptions& options) {
+    // Signals that come while the connect sequence runs are taken when it is done.
+    StopSignalPipe stop(kStopGrace);
+    LinuxDriveServices drives;
+    AlsaSoundPlayer sound;
+    HeadlessWindow window(&stop);
+    CPelmarApp app(window, window, drives, sound);
+    // The record as with the window, without its save dialog; the meter's disk is the folder
+    // its drive letter stands for.
+    LinuxRecordFiles records([&drives](const std::string& root) {
+        return root.empty() ? std::string() : drives.DriveAt(root[0]).folder;
+    });
+    app.SetRecordFiles(records);
+    app.SetRecordAtConnect(options.record);
+    std::unique_ptr<Publishing> publishing;
+    if (!options.publish.empty()) {
+        std::string problem;
+        publishing = Publishing::Make(options, app, problem);
+        if (!publishing) {
+            std::fprintf(stderr, "pelmar: %s\n", problem.c_str());
+            return kExitUsage;
+        }
+    }
+    const int status = app.InitInstance();
+    if (publishing) publishing->Finish();
+    return status;
+}
+
+}  // namespace pelmar

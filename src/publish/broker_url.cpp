@@ -1,0 +1,147 @@
+// The broker URL is read strictly: a station that silently publishes somewhere else than its
+// operator wrote, or under a topic with a wildcard, is worse than one that refuses to start.
+#include "publish/broker_url.h"
+
+#include <cctype>
+
+namespace pelmar::publish {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+}
+
+bool IsHostChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) != 0 || c == '.' || c == '-' || c == '_';
+}
+
+bool IsUserChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u < 0x7f && c != ':' && c != '@' && c != '/';
+}
+
+// Port digits, 1..65535; 0 when they are not that.
+int ParsePort(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5) return 0;
+    int port = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        port = port * 10 + (c - '0');
+    }
+    return port <= 65535 ? port : 0;
+}
+
+std::string CheckPrefix(std::string_view prefix) {
+    if (prefix.empty()) return "the topic prefix after the host is missing (mqtt://HOST/PREFIX)";
+    if (prefix.front() == '$') return "a topic prefix may not begin with '$', the broker's own";
+    std::size_t levelStart = 0;
+    for (std::size_t i = 0; i <= prefix.size(); ++i) {
+        if (i == prefix.size() || prefix[i] == '/') {
+            if (i == levelStart)
+                return "the topic prefix has an empty level ('//' or a '/' at an end)";
+            levelStart = i + 1;
+            continue;
+        }
+        const auto u = static_cast<unsigned char>(prefix[i]);
+        if (prefix[i] == '+' || prefix[i] == '#') {
+            return "the topic prefix may not hold the wildcards '+' or '#'";
+        }
+        if (u < 0x20 || u == 0x7f) return "the topic prefix holds a control character";
+        if (prefix[i] == '?') return "the URL may not have a query ('?')";
+    }
+    return {};
+}
+
+}  // namespace
+
+BrokerUrlResult ParseBrokerUrl(std::string_view text) {
+    BrokerUrlResult result;
+    BrokerUrl& url = result.url;
+    auto refuse = [&result](std::string problem) {
+        result.problem = std::move(problem);
+        return result;
+    };
+    std::string_view rest;
+    if (StartsWith(text, "mqtt://")) {
+        rest = text.substr(7);
+    } else if (StartsWith(text, "mqtts://")) {
+        url.tls = true;
+        url.port = kMqttsPort;
+        rest = text.substr(8);
+    } else {
+        return refuse("the broker URL must begin with mqtt:// or mqtts://");
+    }
+
+    const std::size_t slash = rest.find('/');
+    std::string_view authority = rest.substr(0, slash);
+    const std::string_view prefix =
+        slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        const std::string_view user = authority.substr(0, at);
+        if (user.find(':') != std::string_view::npos) {
+            return refuse(
+                "the broker URL may not hold a password: give it in PELMAR_MQTT_PASSWORD or "
+                "--password-file");
+        }
+        if (user.empty()) return refuse("the user name before '@' is empty");
+        for (const char c : user) {
+            if (!IsUserChar(c)) return refuse("the user name holds a character not allowed there");
+        }
+        url.user = std::string(user);
+        authority = authority.substr(at + 1);
+    }
+
+    std::string_view portText;
+    bool hasPort = false;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return refuse("the IPv6 address has no closing ']'");
+        url.host = std::string(authority.substr(1, close - 1));
+        for (const char c : url.host) {
+            if (std::isxdigit(static_cast<unsigned char>(c)) == 0 && c != ':' && c != '.') {
+                return refuse("the IPv6 address in brackets is not one");
+            }
+        }
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return refuse("only ':PORT' may follow the IPv6 address");
+            portText = after.substr(1);
+            hasPort = true;
+        }
+    } else {
+        const std::size_t colon = authority.find(':');
+        url.host = std::string(authority.substr(0, colon));
+        if (colon != std::string_view::npos) {
+            portText = authority.substr(colon + 1);
+            hasPort = true;
+        }
+        for (const char c : url.host) {
+            if (!IsHostChar(c)) return refuse("the host name holds a character not allowed there");
+        }
+    }
+    if (url.host.empty()) return refuse("the broker URL names no host");
+    if (hasPort) {
+        url.port = ParsePort(portText);
+        if (url.port == 0) return refuse("the port is not a number from 1 to 65535");
+    }
+
+    std::string problem = CheckPrefix(prefix);
+    if (!problem.empty()) return refuse(std::move(problem));
+    url.prefix = std::string(prefix);
+    return result;
+}
+
+std::string BrokerUrlText(const BrokerUrl& url) {
+    std::string text = url.tls ? "mqtts://" : "mqtt://";
+    if (!url.user.empty()) text += url.user + "@";
+    const bool v6 = url.host.find(':') != std::string::npos;
+    text += v6 ? "[" + url.host + "]" : url.host;
+    text += ":" + std::to_string(url.port) + "/" + url.prefix;
+    return text;
+}
+
+}  // namespace pelmar::publish

@@ -1,0 +1,160 @@
+// The tick only appends to a queue and hands what the window allows to the library, which
+// neither blocks nor waits on the network; the library's own thread does the rest.
+#include "publish/publisher.h"
+
+namespace pelmar::publish {
+
+namespace {
+
+// Diagnostics lines kept for the broker while it is away: the last few say enough.
+constexpr std::size_t kPendingLines = 16;
+
+}  // namespace
+
+Publisher::Publisher(PublisherOptions options, IdentitySource identity, MqttTransport& transport,
+                     PublishLog& log)
+    : m_options(std::move(options)),
+      m_identitySource(std::move(identity)),
+      m_transport(transport),
+      m_log(log),
+      m_outbox(m_options.capacity) {}
+
+void Publisher::OnSample(const history::Sample& sample) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_started) StartLocked();
+    Message state{m_stateTopic, StatePayload(sample, ++m_seq), false};
+    if (m_outbox.Push(std::move(state)) && !m_droppingSaid) {
+        m_droppingSaid = true;
+        SayLocked("the queue holds an hour of readings and is full: the oldest are dropped");
+    }
+    m_mode = sample.mode;
+    if (m_options.discovery && m_connected && m_mode != m_discoveredMode) {
+        m_discoveredMode = m_mode;
+        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_mode)) {
+            m_control.push_back(std::move(config));
+        }
+    }
+    DrainLocked();
+}
+
+void Publisher::StartLocked() {
+    m_started = true;
+    m_identity = m_identitySource();
+    m_stateTopic = StationTopic(m_options.prefix, m_identity.serial, "state");
+    m_availabilityTopic = StationTopic(m_options.prefix, m_identity.serial, "availability");
+    m_diagnosticsTopic = StationTopic(m_options.prefix, m_identity.serial, "diagnostics");
+    m_transport.Start("pelmar-" + std::to_string(m_identity.serial),
+                      Message{m_availabilityTopic, kOffline, true});
+}
+
+void Publisher::OnConnected() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_connected = true;
+    // What the broker retains goes first, so a subscriber that sees a state knows its station.
+    m_control.clear();
+    m_control.push_back(Message{m_availabilityTopic, kOnline, true});
+    m_control.push_back(Message{StationTopic(m_options.prefix, m_identity.serial, "identity"),
+                                IdentityPayload(m_identity), true});
+    if (m_options.discovery) {
+        m_discoveredMode = m_mode;
+        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_mode)) {
+            m_control.push_back(std::move(config));
+        }
+    }
+    for (std::string& line : m_pendingLines) {
+        m_control.push_back(Message{m_diagnosticsTopic, std::move(line), false});
+    }
+    m_pendingLines.clear();
+
+    if (!m_lastProblem.empty() || m_everConnected) {
+        SayLocked("publishing to " + m_brokerName + (m_everConnected ? " again" : ""));
+    }
+    m_everConnected = true;
+    m_lastProblem.clear();
+    const std::uint64_t dropped = m_outbox.Dropped() - m_droppedAtLastConnect;
+    if (dropped > 0) {
+        SayLocked(std::to_string(dropped) + " readings were dropped while the broker was away (" +
+                  std::to_string(m_outbox.Dropped()) + " since the start)");
+    }
+    m_droppedAtLastConnect = m_outbox.Dropped();
+    m_droppingSaid = false;
+    DrainLocked();
+}
+
+void Publisher::OnConnectionLost() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_connected = false;
+    m_progress.notify_all();
+}
+
+void Publisher::OnDelivered(int id) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_inFlight.erase(id);
+    DrainLocked();
+    m_progress.notify_all();
+}
+
+void Publisher::OnProblem(const std::string& problem) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (problem == m_lastProblem) return;
+    m_lastProblem = problem;
+    SayLocked(problem + "; trying again");
+}
+
+void Publisher::SayLocked(const std::string& line) {
+    m_log.Line("pelmar: mqtt: " + line);
+    if (m_connected) {
+        m_control.push_back(Message{m_diagnosticsTopic, line, false});
+        return;
+    }
+    if (m_pendingLines.size() >= kPendingLines) m_pendingLines.pop_front();
+    m_pendingLines.push_back(line);
+}
+
+void Publisher::DrainLocked() {
+    while (m_connected && m_inFlight.size() < m_options.maxInFlight) {
+        const bool control = !m_control.empty();
+        if (!control && m_outbox.Empty()) return;
+        const Message& next = control ? m_control.front() : m_outbox.Front();
+        int id = 0;
+        if (!m_transport.Publish(next, id)) return;  // kept, sent after the next connect
+        m_inFlight.insert(id);
+        if (control) {
+            m_control.pop_front();
+        } else {
+            m_outbox.PopFront();
+        }
+    }
+}
+
+bool Publisher::Finish(std::chrono::milliseconds flushLimit,
+                       std::chrono::milliseconds offlineLimit) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_started) return true;
+    const bool flushed = m_progress.wait_for(lock, flushLimit, [this] { return FlushedLocked(); });
+    if (!m_connected) return false;
+    // A clean disconnect keeps the broker from sending the will, so "offline" is said here.
+    int id = 0;
+    if (!m_transport.Publish(Message{m_availabilityTopic, kOffline, true}, id)) return false;
+    m_inFlight.insert(id);
+    const bool offline = m_progress.wait_for(
+        lock, offlineLimit, [this, id] { return m_inFlight.count(id) == 0 || !m_connected; });
+    return flushed && offline && m_inFlight.count(id) == 0;
+}
+
+bool Publisher::Started() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started;
+}
+
+std::uint64_t Publisher::Dropped() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_outbox.Dropped();
+}
+
+std::size_t Publisher::Waiting() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_control.size() + m_outbox.Size() + m_inFlight.size();
+}
+
+}  // namespace pelmar::publish

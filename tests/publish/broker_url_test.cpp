@@ -1,0 +1,98 @@
+// The broker URL: what a station is told to publish to, and every way of getting it wrong.
+#include "publish/broker_url.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pelmar::publish {
+namespace {
+
+struct GoodUrl {
+    const char* name;
+    const char* text;
+    bool tls;
+    const char* user;
+    const char* host;
+    int port;
+    const char* prefix;
+};
+
+class GoodBrokerUrl : public ::testing::TestWithParam<GoodUrl> {};
+
+TEST_P(GoodBrokerUrl, IsReadIntoItsParts) {
+    const GoodUrl& c = GetParam();
+    const BrokerUrlResult result = ParseBrokerUrl(c.text);
+    ASSERT_EQ(result.problem, "");
+    EXPECT_EQ(result.url.tls, c.tls);
+    EXPECT_EQ(result.url.user, c.user);
+    EXPECT_EQ(result.url.host, c.host);
+    EXPECT_EQ(result.url.port, c.port);
+    EXPECT_EQ(result.url.prefix, c.prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodBrokerUrl,
+    ::testing::Values(GoodUrl{"plain_default_port", "mqtt://broker/site", false, "", "broker", 1883,
+                              "site"},
+                      GoodUrl{"tls_default_port", "mqtts://broker.lab.example/site", true, "",
+                              "broker.lab.example", 8883, "site"},
+                      GoodUrl{"user_and_port", "mqtt://station7@10.0.0.2:1884/lab/roof", false,
+                              "station7", "10.0.0.2", 1884, "lab/roof"},
+                      GoodUrl{"ipv6_with_port", "mqtts://[::1]:8884/p", true, "", "::1", 8884, "p"},
+                      GoodUrl{"highest_port", "mqtt://h:65535/p", false, "", "h", 65535, "p"},
+                      GoodUrl{"cyrillic_prefix", "mqtt://h/склад", false, "", "h", 1883, "склад"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct BadUrl {
+    const char* name;
+    const char* text;
+    const char* problemHas;
+};
+
+class BadBrokerUrl : public ::testing::TestWithParam<BadUrl> {};
+
+TEST_P(BadBrokerUrl, IsRefusedWithOneClearLine) {
+    const BadUrl& c = GetParam();
+    const BrokerUrlResult result = ParseBrokerUrl(c.text);
+    EXPECT_NE(result.problem.find(c.problemHas), std::string::npos) << result.problem;
+    EXPECT_EQ(result.problem.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBrokerUrl,
+    ::testing::Values(BadUrl{"other_scheme", "http://h/p", "mqtt:// or mqtts://"},
+                      BadUrl{"no_scheme", "h/p", "mqtt:// or mqtts://"},
+                      BadUrl{"no_host", "mqtt:///p", "no host"},
+                      BadUrl{"no_host_with_user", "mqtt://u@:1883/p", "no host"},
+                      BadUrl{"no_prefix", "mqtt://h", "prefix after the host is missing"},
+                      BadUrl{"empty_prefix", "mqtt://h/", "prefix after the host is missing"},
+                      BadUrl{"trailing_slash", "mqtt://h/a/", "empty level"},
+                      BadUrl{"double_slash", "mqtt://h/a//b", "empty level"},
+                      BadUrl{"plus_wildcard", "mqtt://h/a/+", "wildcards"},
+                      BadUrl{"hash_wildcard", "mqtt://h/a#", "wildcards"},
+                      BadUrl{"system_topic", "mqtt://h/$SYS", "'$'"},
+                      BadUrl{"port_zero", "mqtt://h:0/p", "port"},
+                      BadUrl{"port_too_big", "mqtt://h:65536/p", "port"},
+                      BadUrl{"port_letters", "mqtt://h:http/p", "port"},
+                      BadUrl{"port_empty", "mqtt://h:/p", "port"},
+                      BadUrl{"host_space", "mqtt://a b/p", "host name"},
+                      BadUrl{"unclosed_ipv6", "mqtt://[::1/p", "closing ']'"},
+                      BadUrl{"empty_user", "mqtt://@h/p", "user name"},
+                      BadUrl{"query", "mqtt://h/p?x=1", "query"},
+                      BadUrl{"control_in_prefix", "mqtt://h/a\tb", "control character"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(BrokerUrlPassword, IsRefusedAndNeverRepeated) {
+    const BrokerUrlResult result = ParseBrokerUrl("mqtt://station:s3cret-pw@h/p");
+    EXPECT_NE(result.problem.find("PELMAR_MQTT_PASSWORD"), std::string::npos);
+    EXPECT_EQ(result.problem.find("s3cret-pw"), std::string::npos);
+}
+
+TEST(BrokerUrlText, NamesUserHostPortAndPrefix) {
+    EXPECT_EQ(BrokerUrlText(ParseBrokerUrl("mqtts://u@h/a/b").url), "mqtts://u@h:8883/a/b");
+    EXPECT_EQ(BrokerUrlText(ParseBrokerUrl("mqtt://[::1]/p").url), "mqtt://[::1]:1883/p");
+}
+
+}  // namespace
+}  // namespace pelmar::publish
