@@ -59,19 +59,18 @@ Selection Select(const SampleHistory& history, ChartSpan span) {
     // From the newest back to the first sample before the span: a clock set back leaves
     // later times behind it, and those are skipped rather than ending the walk.
     std::size_t i = history.Size();
-    while (i > 0 && history[i - 1].time >= sel.start) --i;
+    while (i > 0 && history.TimeAt(i - 1) >= sel.start) --i;
     sel.first = i;
     double sum = 0;
     ChartFigures& f = sel.figures;
-    for (std::size_t k = sel.first; k < history.Size(); ++k) {
-        const Sample s = history[k];
-        if (!Drawn(s, sel)) continue;
+    history.ForEach(sel.first, [&](const Sample& s) {
+        if (!Drawn(s, sel)) return;
         if (f.count == 0 || s.value < f.minimum) f.minimum = s.value;
         if (f.count == 0 || s.value > f.maximum) f.maximum = s.value;
         sum += s.value;
         ++f.count;
         if (std::isfinite(s.threshold)) sel.threshold = std::max(sel.threshold, s.threshold);
-    }
+    });
     f.last = newest.value;
     f.mean = f.count > 0 ? sum / static_cast<double>(f.count) : 0;
     return sel;
@@ -133,10 +132,17 @@ ValueScale ScaleValues(double low, double high, int plotHeight, const ChartMetri
 }
 
 // The column of a time so far into the span; the span's end falls into the last column.
+// In whole numbers: a day in the clock's ticks times a window's width stays far within 64
+// bits (a width beyond any screen takes the floating-point way).
 int ColumnOf(long long along, long long spanTicks, int width) {
-    const double share = static_cast<double>(along) / static_cast<double>(spanTicks);
-    const double column = std::floor(share * width);
-    return static_cast<int>(std::clamp<double>(column, 0, width - 1));
+    if (along <= 0 || spanTicks <= 0 || width <= 1) return 0;
+    if (along >= spanTicks) return width - 1;
+    constexpr long long kWidestExact = 1 << 16;
+    const long long column = width <= kWidestExact
+                                 ? along * width / spanTicks
+                                 : static_cast<long long>(static_cast<double>(along) /
+                                                          static_cast<double>(spanTicks) * width);
+    return static_cast<int>(std::min<long long>(column, width - 1));
 }
 
 long long SecondsSinceEpoch(Clock::time_point t) {
@@ -301,11 +307,10 @@ ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width,
     const long long spanTicks = duration_cast<Clock::duration>(SpanLength(span)).count();
     bool broken = true;
     Clock::time_point previous;
-    for (std::size_t k = sel.first; k < history.Size(); ++k) {
-        const Sample s = history[k];
+    history.ForEach(sel.first, [&](const Sample& s) {
         if (!Drawn(s, sel)) {
             broken = true;  // another mode, or a time the clock was set away from
-            continue;
+            return;
         }
         if (!broken && (s.time < previous || s.time - previous > kMissedPollGap)) broken = true;
         previous = s.time;
@@ -328,7 +333,7 @@ ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width,
             c.alarmTo = s.time;
         }
         broken = false;
-    }
+    });
 
     // The columns that hold samples; where the span has fewer samples than columns, the
     // empty ones between two polls belong to neither and join runs of the same kind.

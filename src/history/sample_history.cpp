@@ -34,16 +34,7 @@ void SampleHistory::Append(const Sample& sample) {
 }
 
 Sample SampleHistory::operator[](std::size_t i) const {
-    const Stored& s = m_ring[(m_head + i) % m_capacity];
-    Sample sample;
-    sample.time =
-        std::chrono::system_clock::time_point(std::chrono::system_clock::duration(s.ticks));
-    sample.mode = s.mode;
-    sample.value = s.value;
-    sample.threshold = s.threshold;
-    sample.alarm = s.alarm;
-    sample.background = s.background;
-    return sample;
+    return Unpacked(m_ring[Slot(i)]);
 }
 
 std::size_t SampleHistory::ReservedBytes() const {

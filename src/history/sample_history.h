@@ -2,6 +2,7 @@
 // first, in a fixed bound of memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,22 @@ public:
     // Oldest first: 0 is the oldest kept, Size() - 1 the newest. i must be below Size().
     Sample operator[](std::size_t i) const;
     Sample Newest() const { return (*this)[m_size - 1]; }
+    // The time of sample i alone, for a walk that looks only at times.
+    std::chrono::system_clock::time_point TimeAt(std::size_t i) const {
+        return std::chrono::system_clock::time_point(
+            std::chrono::system_clock::duration(m_ring[Slot(i)].ticks));
+    }
+    // Calls f(sample) for each sample from index `first` to the newest, oldest first: the
+    // ring's two runs walked straight, for a chart that reads a day at every tick.
+    template <typename F>
+    void ForEach(std::size_t first, F&& f) const {
+        for (std::size_t i = first; i < m_size;) {
+            const std::size_t slot = Slot(i);
+            const std::size_t run = std::min(m_size - i, m_ring.size() - slot);
+            for (std::size_t k = 0; k < run; ++k) f(Unpacked(m_ring[slot + k]));
+            i += run;
+        }
+    }
 
     // Counts every append since construction, also those whose sample has gone since: a
     // reader that saw the same count has seen everything.
@@ -48,6 +65,22 @@ private:
         bool alarm;
     };
     static_assert(sizeof(Stored) == kBytesPerSample, "the stated bound per sample");
+
+    std::size_t Slot(std::size_t i) const {
+        const std::size_t slot = m_head + i;
+        return slot < m_capacity ? slot : slot - m_capacity;
+    }
+    static Sample Unpacked(const Stored& s) {
+        Sample sample;
+        sample.time =
+            std::chrono::system_clock::time_point(std::chrono::system_clock::duration(s.ticks));
+        sample.mode = s.mode;
+        sample.value = s.value;
+        sample.threshold = s.threshold;
+        sample.alarm = s.alarm;
+        sample.background = s.background;
+        return sample;
+    }
 
     std::vector<Stored> m_ring;
     std::size_t m_capacity;

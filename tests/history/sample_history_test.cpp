@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "history/sample_history.h"
 
@@ -66,6 +67,16 @@ TEST(SampleHistory, OldestFirstAndTheOldestGoesWhenFull) {
         EXPECT_EQ(history.Appended(), static_cast<std::uint64_t>(c.appended));
         for (std::size_t i = 0; i < history.Size(); ++i) {
             EXPECT_EQ(history[i].value, c.oldest + static_cast<double>(i)) << "index " << i;
+            EXPECT_EQ(history.TimeAt(i), history[i].time) << "index " << i;
+        }
+        // The straight walk gives the same samples in the same order, from any index on.
+        for (std::size_t first = 0; first <= history.Size(); ++first) {
+            std::vector<double> walked;
+            history.ForEach(first, [&](const Sample& s) { walked.push_back(s.value); });
+            ASSERT_EQ(walked.size(), history.Size() - first) << "from " << first;
+            for (std::size_t k = 0; k < walked.size(); ++k) {
+                EXPECT_EQ(walked[k], history[first + k].value) << "from " << first;
+            }
         }
         if (!history.Empty()) {
             EXPECT_EQ(history.Newest().value, c.appended - 1);

@@ -3,6 +3,8 @@
 #include "platform/qt/qt_chart_painter.h"
 
 #include <QFontMetrics>
+#include <QLine>
+#include <QVector>
 
 #include "history/chart_palette.h"
 
@@ -30,14 +32,27 @@ void PaintChart(QPainter& painter, const history::ChartLayout& layout) {
         painter.drawRect(QRect(r.left, r.top, r.width, r.height));
     }
     painter.setBrush(Qt::NoBrush);
-    for (const history::ChartLine& l : layout.lines) {
-        // A cosmetic pen of width 0 draws both ends, as the layout means them.
-        painter.setPen(QPen(ColourOf(history::RgbOf(l.ink)), 0));
+    // Lines of one ink come in runs: each run goes to the painter in one call, its points
+    // (lines whose ends meet) in another. A cosmetic pen draws both ends, as the layout
+    // means them.
+    QVector<QLine> lines;
+    QVector<QPoint> points;
+    const auto flush = [&](history::Ink ink) {
+        if (lines.isEmpty() && points.isEmpty()) return;
+        painter.setPen(QPen(ColourOf(history::RgbOf(ink)), 0));
+        if (!lines.isEmpty()) painter.drawLines(lines);
+        if (!points.isEmpty()) painter.drawPoints(points.data(), static_cast<int>(points.size()));
+        lines.clear();
+        points.clear();
+    };
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const history::ChartLine& l = layout.lines[i];
         if (l.x1 == l.x2 && l.y1 == l.y2) {
-            painter.drawPoint(l.x1, l.y1);
+            points.append(QPoint(l.x1, l.y1));
         } else {
-            painter.drawLine(l.x1, l.y1, l.x2, l.y2);
+            lines.append(QLine(l.x1, l.y1, l.x2, l.y2));
         }
+        if (i + 1 == layout.lines.size() || layout.lines[i + 1].ink != l.ink) flush(l.ink);
     }
     const QFontMetrics fm(painter.font());
     painter.setPen(ColourOf(history::kTextRgb));

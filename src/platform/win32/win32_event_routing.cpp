@@ -130,6 +130,22 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return ColourControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_QUERYDRAGICON:
             return reinterpret_cast<INT_PTR>(m_icon);
+        case WM_CONTEXTMENU: {
+            // The right button on the panel (an edit keeps its own menu); (-1, -1) from a key.
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (at.x == -1 && at.y == -1) at = MenuPointForKeyboard();
+            ShowPanelMenu(at);
+            return TRUE;
+        }
+        case WM_INITMENUPOPUP:
+            if (HIWORD(lParam) != 0) UpdateSystemMenu(reinterpret_cast<HMENU>(wParam));
+            return FALSE;
+        case WM_SYSCOMMAND:
+            if (OnSystemCommand(wParam)) {
+                SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
+                return TRUE;
+            }
+            return FALSE;
         case WM_CHANGEUISTATE:
             return KeepFocusShown(wParam) ? TRUE : FALSE;
         default:

@@ -46,6 +46,8 @@ bool Win32PanelWindow::CreateHidden(CPelmarDlg& dialog) {
     // A themed bar is one smooth strip whatever its style; without a theme it keeps its
     // segments, as the panel's bar has them.
     if (HWND bar = Item(IDC_PROGRESS)) SetWindowTheme(bar, L" ", L" ");
+    dialog.SetSideWindows(*this);
+    AddSystemMenuItems();
     return true;
 }
 
@@ -149,6 +151,8 @@ bool Win32PanelWindow::OfferKey(const MSG& msg) {
 }
 
 void Win32PanelWindow::Process(MSG& msg) {
+    if (m_chart && m_chart->Process(msg)) return;
+    if (OfferMenuKey(msg)) return;
     if (OfferKey(msg)) return;
     // Tab and the arrows between controls, Escape as IDCANCEL, the space bar on buttons.
     if (m_hwnd != nullptr && IsDialogMessageW(m_hwnd, &msg)) return;
@@ -183,6 +187,7 @@ int Win32PanelWindow::RunLoop() {
 
 void Win32PanelWindow::Close() {
     m_run.Finish();
+    DetachChart();
     if (m_hwnd == nullptr) return;
     for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
     m_timers.clear();

@@ -273,6 +273,7 @@ void Win32PanelWindow::KillTimer(int timerId) {
 // when the loop has returned.
 void Win32PanelWindow::EndDialog(int result) {
     m_run.End(result);
+    DetachChart();  // the panel's exit closes the chart
     if (m_hwnd != nullptr) ShowWindow(m_hwnd, SW_HIDE);
 }
 

@@ -16,15 +16,20 @@
 
 #include "app/cpelmar_app.h"
 #include "app/modal_run.h"
+#include "panel/panel_menu.h"
 #include "panel/panel_window.h"
 #include "platform/win32/gdi_font.h"
 #include "platform/win32/win32_accessible_names.h"
+#include "platform/win32/win32_chart_window.h"
 #include "platform/win32/win32_control_api.h"
 #include "res/dialog_template.h"
 
 namespace pelmar {
 
-class Win32PanelWindow : public PanelWindow, public ModalHost, public ModalWindow {
+class Win32PanelWindow : public PanelWindow,
+                         public ModalHost,
+                         public ModalWindow,
+                         public SideWindows {
 public:
     // `module` holds the dialog resource and icon 128; `tmpl` is the data that resource was
     // made from, which tells each control's kind and its accessible name; `accessibility`
@@ -101,6 +106,20 @@ public:
     void ShowActive() override;
     void Finish() override { Close(); }
 
+    // SideWindows, win32_side_windows.cpp: the chart (one, made when first opened) and the
+    // About box.
+    void OpenChart() override;
+    void ShowAbout(const std::string& title, const std::string& text) override;
+    // The chart window once opened, else nullptr.
+    Win32ChartWindow* Chart() const { return m_chart.get(); }
+    // win32_side_windows.cpp: the panel's menu at a point of the screen (the right button,
+    // Shift+F10, the Menu key); the item chosen goes to the message map.
+    void ShowPanelMenu(POINT screen);
+    // How the menu is tracked: the system's TrackPopupMenu unless a test looks at the menu
+    // and picks an item itself. Returns the chosen item, 0 for none.
+    using MenuTracker = int (*)(HMENU menu, POINT screen, HWND owner);
+    void SetMenuTracker(MenuTracker track) { m_trackMenu = track; }
+
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -111,6 +130,14 @@ private:
     // The text colour of a control in the alarm colour; 0 when it is drawn as usual.
     INT_PTR ColourControl(HDC dc, HWND control);
     bool OfferKey(const MSG& msg);
+    // win32_side_windows.cpp: F2, Shift+F10 and the Menu key on the panel; the three items in
+    // the system menu, their state before it opens and their commands.
+    bool OfferMenuKey(const MSG& msg);
+    void AddSystemMenuItems();
+    void UpdateSystemMenu(HMENU menu);
+    bool OnSystemCommand(WPARAM command);
+    POINT MenuPointForKeyboard() const;
+    void DetachChart();
     bool FocusedListIsOpen() const;
     bool Create(const std::vector<unsigned char>& tmpl);
     void FitWorkArea(std::vector<unsigned char>& tmpl);
@@ -150,6 +177,8 @@ private:
     std::map<int, ShownState> m_shown;
     std::unique_ptr<AccessibleNames> m_names;  // as long as the window
     ModalGate m_run;
+    std::unique_ptr<Win32ChartWindow> m_chart;
+    MenuTracker m_trackMenu = nullptr;
     HICON m_icon = nullptr;
     std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
     std::set<int> m_timers;
