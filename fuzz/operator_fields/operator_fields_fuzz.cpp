@@ -42,7 +42,7 @@ public:
     FileHandle OpenForWrite(const char*, CreateMode) override { return kCommand; }
     bool QuerySize(FileHandle) override { return true; }
     long ReadBlock(FileHandle, void* block, std::size_t size) override {
-        static constexpr char kRecord[] = "l0,S1,";
+        static constexpr char kRecord[] = "y4,M1,v21,3,9,Y1.0,l0,S1,Z";
         const std::size_t n = std::min(size, sizeof kRecord - 1);
         std::memcpy(block, kRecord, n);
         return static_cast<long>(n);

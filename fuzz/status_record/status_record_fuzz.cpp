@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "link/drive_channel.h"
+#include "link/status_record.h"
 #include "support/channel_rig.h"
 #include "support/status_fields.h"
 
@@ -48,5 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DeviceState again;
     ParseStatusBlock(rig->channel.m_rxBlock, again);
     if (!SameValues(again, rig->state)) std::abort();
+    // A meter's record is a status record, and its parse met an end key inside the block.
+    if (HoldsMeterRecord(rig->channel.m_rxBlock) &&
+        (!HoldsStatusKey(rig->channel.m_rxBlock) || end > static_cast<int>(kBlockSize)))
+        std::abort();
     return 0;
 }

@@ -39,6 +39,8 @@ void DriveChannel::ScanDrives() {
         Tell(LogTopic::Drives, [&] { return std::string(m_szRoot) + " passed over: " + why; });
     };
     for (int index = 0; index < kDriveLetterCount; ++index) {
+        // A drive passed over is let go; only the one taken stays claimed.
+        m_drives.ReleaseDrive();
         m_szRoot[0] = DriveLetter(index);
         m_szRoot[1] = ':';
         m_szRoot[2] = '\0';
@@ -48,18 +50,40 @@ void DriveChannel::ScanDrives() {
                 passedOver(std::string("not removable (") + DriveKindName(kind) + ")");
             continue;
         }
-        std::snprintf(m_szDataPath, sizeof m_szDataPath, "%s%s", m_szRoot, "DATA.TXT");
-        if (!ProbeDataFile()) {
-            if (m_log->Enabled(LogTopic::Drives))
-                passedOver(std::string(m_szDataPath) + " does not open" + Because());
+        // Claimed before the probe and kept to the end: between another panel's probe and
+        // its "l1" the meter still reads PC link 0.
+        if (m_drives.ClaimDrive(m_szRoot) == DriveClaim::HeldElsewhere) {
+            passedOver("another panel on this PC is taking or holds the meter");
             continue;
         }
+        std::snprintf(m_szDataPath, sizeof m_szDataPath, "%s%s", m_szRoot, "DATA.TXT");
+        // Nothing is written to a disk before its data file has shown a meter's record: a
+        // user's stick with a "DATA.TXT" of its own is left as it was.
+        switch (ProbeDataFile()) {
+            case ProbeResult::DoesNotOpen:
+                if (m_log->Enabled(LogTopic::Drives))
+                    passedOver(std::string(m_szDataPath) + " does not open" + Because());
+                continue;
+            case ProbeResult::Unreadable:
+                if (m_log->Enabled(LogTopic::Drives))
+                    passedOver(std::string(m_szDataPath) + " cannot be read" + Because());
+                continue;
+            case ProbeResult::NoMeterRecord:
+                passedOver(std::string(m_szDataPath) + " holds no meter's status record");
+                continue;
+            case ProbeResult::MeterRecord:
+                break;
+        }
 
-        // The drive is removable and its data file is there: the first command may create
-        // the command file.
+        // The drive is removable and its data file is a meter's: the first command may
+        // create the command file.
         m_commandFileCreate = CreateMode::CreateIfMissing;
-        const PollResult polled = PollTransfers();
+        PollResult polled = PollTransfers();
         m_commandFileCreate = CreateMode::ExistingOnly;
+        // The title and the seeded settings come from this poll: a block cut short is no
+        // meter's answer to take.
+        if (polled == PollResult::Record && !HoldsMeterRecord(m_rxBlock))
+            polled = PollResult::NoRecord;
         switch (polled) {
             case PollResult::CommandFailed:
                 // The failure path has already ended the dialog: taking a later meter would
@@ -73,7 +97,7 @@ void DriveChannel::ScanDrives() {
                 m_bLinkDown = 1;
                 if (m_log->Enabled(LogTopic::Drives))
                     passedOver(std::string(m_szDataPath) + " gave " +
-                               (m_lastReadBytes == 0 ? "no bytes" : "no status record"));
+                               (m_lastReadBytes == 0 ? "no bytes" : "no meter's status record"));
                 continue;
             case PollResult::Record:
                 ParseStatus();
@@ -92,6 +116,7 @@ void DriveChannel::ScanDrives() {
                 break;
         }
     }
+    m_drives.ReleaseDrive();
     m_bLinkDown = 1;
     Tell(LogTopic::Drives, [] { return "no meter answered on " + ScannedLetters(); });
 }
@@ -101,11 +126,19 @@ std::string DriveChannel::Because() const {
     return reason.empty() ? std::string() : " (" + reason + ")";
 }
 
-bool DriveChannel::ProbeDataFile() {
+// The probe reads the data file as a poll does, without the poll command before it.
+DriveChannel::ProbeResult DriveChannel::ProbeDataFile() {
     const DriveServices::FileHandle file = m_drives.OpenForRead(m_szDataPath);
-    m_bLinkDown = file == DriveServices::kNoFile ? 1 : 0;
-    if (file != DriveServices::kNoFile) m_drives.Close(file);
-    return m_bLinkDown == 0;
+    m_bLinkDown = 1;
+    if (file == DriveServices::kNoFile) return ProbeResult::DoesNotOpen;
+    long got = -1;
+    if (m_drives.QuerySize(file)) got = m_drives.ReadBlock(file, m_rxBlock, kBlockSize);
+    m_drives.Close(file);
+    if (got < 0 || got > kBlockBytes) return ProbeResult::Unreadable;
+    std::memset(m_rxBlock + got, 0, kBlockSize - static_cast<std::size_t>(got));
+    if (!HoldsMeterRecord(m_rxBlock)) return ProbeResult::NoMeterRecord;
+    m_bLinkDown = 0;
+    return ProbeResult::MeterRecord;
 }
 
 bool DriveChannel::WriteCommandBlock(const char* command, CreateMode create) {
@@ -207,6 +240,8 @@ void DriveChannel::ReadStatus() {
 void DriveChannel::ReleaseIoBlock() {
     m_pIoBlock.reset();
     m_bLinkDown = 1;
+    // The closing commands are written (or can no longer be): another panel may take it.
+    m_drives.ReleaseDrive();
 }
 
 void DriveChannel::TellReadFailure(const std::string& how) {

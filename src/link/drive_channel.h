@@ -41,7 +41,8 @@ public:
     void SendCommand(const char* command);
     void ReadStatus();
     // The exit action gives the transfer block back once its closing commands are written;
-    // the link is down from then on, so a late tick cannot write through a freed block.
+    // the link is down from then on, so a late tick cannot write through a freed block. The
+    // claim on the drive goes with it.
     void ReleaseIoBlock();
     // One attempt at a command after a failure, whatever the link flag: only to the drive the
     // scan took, never creating the command file, and reported nowhere. True when the whole
@@ -75,7 +76,10 @@ protected:
 private:
     enum class PollResult { CommandFailed, ReadFailed, NoRecord, Record };
 
-    bool ProbeDataFile();
+    enum class ProbeResult { DoesNotOpen, Unreadable, NoMeterRecord, MeterRecord };
+
+    // Reads the data file into m_rxBlock; the link flag is 0 afterwards only for MeterRecord.
+    ProbeResult ProbeDataFile();
     // The poll's transfers: the poll command, then the status block into m_rxBlock. The link
     // flag is 0 afterwards only for Record; a failed command has run the failure path.
     PollResult PollTransfers();

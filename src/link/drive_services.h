@@ -27,6 +27,13 @@ enum class CreateMode {
     ExistingOnly,
 };
 
+// What a claim on a meter's drive gave (ClaimDrive).
+enum class DriveClaim {
+    Claimed,        // this panel holds the drive until ReleaseDrive
+    HeldElsewhere,  // another panel on this PC is taking or holds the meter there
+    Unavailable,    // nothing to claim with here: the drive is examined without a claim
+};
+
 class DriveServices {
 public:
     using FileHandle = std::intptr_t;
@@ -54,6 +61,13 @@ public:
     virtual long WriteBlock(FileHandle file, const void* block, std::size_t size) = 0;
 
     virtual void Close(FileHandle file) = 0;
+
+    // Claims the meter at a root such as "D:" for this panel against every other panel on
+    // this PC, until ReleaseDrive or the end of the program: two panels started together
+    // must not both read PC link 0 and both switch it on. One claim at a time; the claim
+    // goes with the program, however it ends.
+    virtual DriveClaim ClaimDrive(const char* /*root*/) { return DriveClaim::Unavailable; }
+    virtual void ReleaseDrive() {}
 
     // Why the last call that failed did, in the system's words and with the file it named
     // ("/media/meter/DATA.TXT: Permission denied"), for the diagnostics; empty where the

@@ -2,6 +2,7 @@
 #include "link/status_record.h"
 
 #include <array>
+#include <bitset>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -179,16 +180,22 @@ bool HoldsStatusKey(const unsigned char* block) {
     return false;
 }
 
-void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
+namespace {
+
+// The parse's walk; `met` collects the keys whose entries it read. True when an end key,
+// not the block's end, ended the record.
+bool WalkRecord(const unsigned char* block, int& pos, DeviceState& state, std::bitset<256>* met) {
     const KeyTable& keys = Keys();
     pos = 0;
     while (pos < kBlockEnd) {
-        const KeySlot& slot = keys[block[pos++]];
+        const unsigned char key = block[pos++];
+        const KeySlot& slot = keys[key];
+        if (met != nullptr && slot.kind != KeyKind::None) met->set(key);
         switch (slot.kind) {
             case KeyKind::None:
                 break;
             case KeyKind::End:
-                return;
+                return true;
             case KeyKind::Real:
                 state.*slot.real = NextReal(block, pos);
                 break;
@@ -206,6 +213,24 @@ void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state)
                 break;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state) {
+    WalkRecord(block, pos, state, nullptr);
+}
+
+bool HoldsMeterRecord(const unsigned char* block) {
+    DeviceState scratch;
+    std::bitset<256> met;
+    int pos = 0;
+    if (!WalkRecord(block, pos, scratch, &met)) return false;
+    for (const char key : kIdentityKeys) {
+        if (!met.test(static_cast<unsigned char>(key))) return false;
+    }
+    return true;
 }
 
 void ParseStatusBlock(const unsigned char (&block)[kBlockSize], DeviceState& state) {

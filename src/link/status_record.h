@@ -22,6 +22,14 @@ int NextInt(const unsigned char* block, int& pos);
 // that ends before any key, carries no status at all.
 bool HoldsStatusKey(const unsigned char* block);
 
+// The keys of the meter's identity: kind, serial number, date of manufacture, firmware.
+inline constexpr char kIdentityKeys[] = {'y', 'M', 'v', 'Y'};
+
+// Whether the block is a meter's record: it holds every identity key and ends at an end key
+// ("Z" or "z"), not at the block's end. A stranger's file that happens to hold a key letter,
+// or a record cut short, is not.
+bool HoldsMeterRecord(const unsigned char* block);
+
 // Walks the record from byte 0 until "Z", "z" or the block's end, storing each key's value.
 void ParseStatusRecord(const unsigned char* block, int& pos, DeviceState& state);
 

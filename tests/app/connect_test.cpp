@@ -10,6 +10,7 @@
 #include "panel/testing/panel_model.h"
 #include "panel/texts.h"
 #include "support/panel_rig.h"
+#include "support/test_data.h"
 
 namespace pelmar {
 namespace {
@@ -88,33 +89,44 @@ TEST_P(NoMeter, SaysNotFoundAndEndsWithCancel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Connect, NoMeter,
-    ::testing::Values(NoMeterCase{"NoDrivesAtAll", [](FakeDrives&) {}, {}},
-                      NoMeterCase{"RemovableDriveWithoutDataFile",
-                                  [](FakeDrives& d) { d.AddDrive('E', DriveKind::Removable); },
-                                  {}},
-                      NoMeterCase{"MeterOnFixedAndRemoteDrives",
-                                  [](FakeDrives& d) {
-                                      d.AddDrive('D', DriveKind::Fixed);
-                                      d.SetFile('D', "DATA.TXT", Meter());
-                                      d.AddDrive('F', DriveKind::Remote);
-                                      d.SetFile('F', "DATA.TXT", Meter());
-                                      d.AddDrive('G', DriveKind::Optical);
-                                      d.SetFile('G', "DATA.TXT", Meter());
-                                  },
-                                  {}},
-                      NoMeterCase{"OnlyMeterIsBusy",
-                                  [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); },
-                                  {"E:2"}},
-                      // An empty data file is no meter, not one of kind 0 and serial 0.
-                      NoMeterCase{"OnlyDataFileIsEmpty",
-                                  [](FakeDrives& d) {
-                                      d.AddDrive('E', DriveKind::Removable);
-                                      d.SetFile('E', "DATA.TXT", "");
-                                  },
-                                  {"E:2"}},
-                      NoMeterCase{"OnlyBlockHoldsNoKey",
-                                  [](FakeDrives& d) { d.AddMeter('E', "\r\n12,Z"); },
-                                  {"E:2"}}),
+    ::testing::Values(
+        NoMeterCase{"NoDrivesAtAll", [](FakeDrives&) {}, {}},
+        NoMeterCase{"RemovableDriveWithoutDataFile",
+                    [](FakeDrives& d) { d.AddDrive('E', DriveKind::Removable); },
+                    {}},
+        NoMeterCase{"MeterOnFixedAndRemoteDrives",
+                    [](FakeDrives& d) {
+                        d.AddDrive('D', DriveKind::Fixed);
+                        d.SetFile('D', "DATA.TXT", Meter());
+                        d.AddDrive('F', DriveKind::Remote);
+                        d.SetFile('F', "DATA.TXT", Meter());
+                        d.AddDrive('G', DriveKind::Optical);
+                        d.SetFile('G', "DATA.TXT", Meter());
+                    },
+                    {}},
+        NoMeterCase{
+            "OnlyMeterIsBusy", [](FakeDrives& d) { d.AddMeter('E', Meter(3, 1)); }, {"E:2"}},
+        // An empty data file is no meter, not one of kind 0 and serial 0, and
+        // its disk gets no command file.
+        NoMeterCase{"OnlyDataFileIsEmpty",
+                    [](FakeDrives& d) {
+                        d.AddDrive('E', DriveKind::Removable);
+                        d.SetFile('E', "DATA.TXT", "");
+                    },
+                    {}},
+        NoMeterCase{"OnlyBlockHoldsNoKey", [](FakeDrives& d) { d.AddMeter('E', "\r\n12,Z"); }, {}},
+        NoMeterCase{"OnlyAShoppingList",
+                    [](FakeDrives& d) {
+                        d.SetFile('E', "DATA.TXT", ReadTestData("link/shopping_list.txt"));
+                    },
+                    {}},
+        // The meter is there, but its first read is cut short after a byte.
+        NoMeterCase{"OnlyMeterReadsOneByteFirst",
+                    [](FakeDrives& d) {
+                        d.AddMeter('E', Meter(3, 0));
+                        d.Fail('E', DriveOp::ReadBlock).Times(1).Moving(1);
+                    },
+                    {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- a meter is taken

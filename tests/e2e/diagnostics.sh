@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The panel's diagnostics on stderr, turned on by QT_LOGGING_RULES: with no meter, which
 # letter went to which folder and why each drive was passed over, and exit status 3; with a
-# meter whose third read fails, which drive was taken and which file failed with the
+# meter whose fourth read fails, which drive was taken and which file failed with the
 # system's reason, and exit status 3 again; and nothing of them when the rules are not set.
 # Message boxes answer themselves (PELMAR_ANSWER_BOXES). Runs in a private mount namespace
 # where it can, with other runs' stand-ins detached there, so none of them is found.
@@ -82,11 +82,12 @@ panel silent "" "${bindings[@]}"
 status_is silent 3
 grep -q '^pelmar\.' "$work/silent.err" && fail "diagnostics without QT_LOGGING_RULES: $(cat "$work/silent.err")"
 
-# --- a meter whose third read fails: the scan's poll, the first refresh, then the tick's
+# --- a meter whose fourth read fails: the probe, the scan's poll, the first refresh, then
+# the tick's
 [ -e /dev/fuse ] || skip "no /dev/fuse"
 command -v fusermount3 >/dev/null || skip "fusermount3 is not installed"
 mkdir "$work/meter"
-mount_meter_sim "$sim" "$work/meter" "$work/sim.out" --kind 6 --serial 4321 --fail-read 3 ||
+mount_meter_sim "$sim" "$work/meter" "$work/sim.out" --kind 6 --serial 4321 --fail-read 4 ||
     exit 1
 panel lost "pelmar.*=true" "PELMAR_DRIVE_D=$work/meter"
 status_is lost 3

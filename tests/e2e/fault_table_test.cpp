@@ -85,11 +85,23 @@ int CountOf(const std::vector<std::string>& commands, const std::string& text) {
     return n;
 }
 
+// A name for a folder of the panel's own, made and removed again so that Panel makes it;
+// empty when none could be had.
+std::string UnusedFolder(const char* pattern) {
+    std::string folder = pattern;
+    if (mkdtemp(folder.data()) == nullptr) return {};
+    rmdir(folder.c_str());
+    return folder;
+}
+
 // The real panel as a child process with a private home, working folder and temporary
 // folder, so that anything it wrote can be found.
 class Panel {
 public:
-    Panel(const std::string& folder, const std::string& meterFolder) : m_folder(folder) {
+    // `answerBoxes`: every message box answers itself (No, or OK) the moment it shows; without
+    // it a box waits, as for an operator who is not there.
+    Panel(const std::string& folder, const std::string& meterFolder, bool answerBoxes = true)
+        : m_folder(folder) {
         for (const char* sub : {"", "/home", "/cwd", "/tmp", "/runtime", "/nodisk"})
             mkdir((folder + sub).c_str(), 0700);
         std::vector<std::string> env;
@@ -103,7 +115,7 @@ public:
             env.push_back(v);
         }
         env.push_back("QT_QPA_PLATFORM=offscreen");
-        env.push_back("PELMAR_ANSWER_BOXES=no");
+        if (answerBoxes) env.push_back("PELMAR_ANSWER_BOXES=no");
         env.push_back("PELMAR_DRIVE_D=" + meterFolder);
         // Every other letter an empty folder: a scan that passes D over must not reach a
         // disk of this machine, least of all another run's stand-in.
@@ -161,8 +173,9 @@ public:
         }
         return true;
     }
-    void Stop() {
-        if (Running()) kill(m_pid, SIGTERM);
+    void Stop() { Signal(SIGTERM); }
+    void Signal(int signal) {
+        if (Running()) kill(m_pid, signal);
     }
     Clock::time_point EndedAt() const { return m_endedAt; }
     // Its exit status; -1 when a signal ended it.
@@ -227,10 +240,17 @@ struct Fault {
     After after;
     bool closing;  // "Z", "l0", "a" reach the meter as its last commands
     int killAfterPolls = 0;
+    // The commands the meter took, when the fault leaves it only these (a disk the scan
+    // passed over); null: not checked beyond the closing commands.
+    const std::vector<std::string>* only = nullptr;
 };
 
-// Read 1 is the scan's poll, read 2 the connect sequence's refresh, read 3 on one a tick
-// each; block 1 is the scan's "2", block 2 "l1", block 3 the refresh's "2".
+const std::vector<std::string> kNothing = {};
+const std::vector<std::string> kThePollOnly = {"2"};
+
+// Read 1 is the scan's probe, read 2 the scan's poll, read 3 the connect sequence's refresh,
+// read 4 on one a tick each; block 1 is the scan's "2", block 2 "l1", block 3 the refresh's
+// "2".
 const Fault kFaults[] = {
     {"EIO on a tick's read", {"--fail-read", "4"}, "fault: read 4", {kLinkLost}, After::Ends, true},
     {"EIO on a tick's poll command",
@@ -253,17 +273,45 @@ const Fault kFaults[] = {
      {kLinkLost},
      After::Ends,
      false},
-    {"empty block at the scan",
+    {"empty block at the scan's probe",
      {"--empty-read", "1"},
      "fault: read 1",
      {kNoMeter},
      After::Ends,
-     false},
+     false,
+     0,
+     &kNothing},
+    // A record cut short is no meter's: nothing is written before a whole one is seen, and
+    // none of it becomes the title.
+    {"one byte at the scan's probe",
+     {"--short-read", "1:1"},
+     "fault: read 1",
+     {kNoMeter},
+     After::Ends,
+     false,
+     0,
+     &kNothing},
+    {"one byte at the scan's poll",
+     {"--short-read", "2:1"},
+     "fault: read 2",
+     {kNoMeter},
+     After::Ends,
+     false,
+     0,
+     &kThePollOnly},
     // Every open then fails (the connection is gone), the poll command's and the read's.
     {"the stand-in killed", {}, nullptr, {kLinkLost}, After::Ends, false, 4},
-    {"EIO on the scan's read",
+    {"EIO on the scan's probe",
      {"--fail-read", "1"},
      "fault: read 1",
+     {kNoMeter},
+     After::Ends,
+     false,
+     0,
+     &kNothing},
+    {"EIO on the scan's poll",
+     {"--fail-read", "2"},
+     "fault: read 2",
      {kLinkLost},
      After::Ends,
      false},
@@ -283,9 +331,8 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
     if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
     ASSERT_TRUE(meter) << whyNot;
 
-    char folder[] = "/tmp/pelmar-fault-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    rmdir(folder);
+    const std::string folder = UnusedFolder("/tmp/pelmar-fault-XXXXXX");
+    ASSERT_FALSE(folder.empty());
     Panel panel(folder, meter->MountPoint());
     ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
 
@@ -333,6 +380,9 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
                                    commands.end() - static_cast<long>(kClosing.size()));
     EXPECT_EQ(closed, fault.closing)
         << "the meter's last commands: " << ::testing::PrintToString(commands);
+    if (fault.only != nullptr) {
+        EXPECT_EQ(commands, *fault.only);
+    }
     // Nothing on the PC's disk: not in the bare mount-point folder (the stand-in is down by
     // now), nor where the panel lives.
     const std::vector<std::string> underMount = Contents(meter->MountPoint());
@@ -344,7 +394,9 @@ TEST_P(FaultTable, OneMessageAPromptEndTheClosingCommandsAndNothingOffTheMeter) 
               << outcome << (closed ? ", closing commands reached the meter" : "") << std::endl;
 }
 
-std::string RowName(const ::testing::TestParamInfo<Fault>& info) {
+// A row's name with only its letters and digits, as test names must be.
+template <typename Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     std::string name;
     for (const char* c = info.param.name; *c != '\0'; ++c) {
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
@@ -352,6 +404,177 @@ std::string RowName(const ::testing::TestParamInfo<Fault>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(MeterFaults, FaultTable, ::testing::ValuesIn(kFaults), RowName);
+INSTANTIATE_TEST_SUITE_P(MeterFaults, FaultTable, ::testing::ValuesIn(kFaults), RowName<Fault>);
+
+// --- stop signals: however many arrive together, the exit action runs once and the meter
+// is let go.
+
+struct StopCase {
+    const char* name;
+    std::vector<std::string> options;
+    // meter-sim's stderr line after which the signals are sent; null: once the panel's first
+    // tick has polled.
+    const char* cue;
+    std::vector<int> signals;
+    int gapMicroseconds;  // between one signal and the next
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// "0 ms apart": well under a millisecond, but after the first has been taken, which is what
+// two signals sent in one go (at once) seldom are.
+const StopCase kStops[] = {
+    {"two SIGTERMs at once", {}, nullptr, {SIGTERM, SIGTERM}, 0},
+    {"two SIGTERMs 0 ms apart", {}, nullptr, {SIGTERM, SIGTERM}, 300},
+    // A closed terminal: the shell passes its SIGHUP on, and the kernel's follows within a
+    // millisecond.
+    {"the shell's SIGHUP then the kernel's", {}, nullptr, {SIGHUP, SIGHUP}, 300},
+    {"SIGINT then SIGTERM 0 ms apart", {}, nullptr, {SIGINT, SIGTERM}, 300},
+    // The panel waits in the read: the signals wait with it, and the exit action follows.
+    {"two SIGTERMs during a 3 s stall",
+     {"--stall", "4:3"},
+     "fault: read 4",
+     {SIGTERM, SIGTERM},
+     300},
+    {"the SIGHUP pair during a 3 s stall",
+     {"--stall", "4:3"},
+     "fault: read 4",
+     {SIGHUP, SIGHUP},
+     300},
+};
+
+class StopTable : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopTable, TheExitActionRunsOnceAndTheMeterIsLetGo) {
+    const StopCase& c = GetParam();
+    std::string whyNot;
+    bool fuseMissing = false;
+    auto meter = MountedMeter::Start(c.options, &whyNot, &fuseMissing);
+    if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
+    ASSERT_TRUE(meter) << whyNot;
+
+    const std::string folder = UnusedFolder("/tmp/pelmar-stop-XXXXXX");
+    ASSERT_FALSE(folder.empty());
+    Panel panel(folder, meter->MountPoint());
+    ASSERT_TRUE(panel.Started()) << "cannot start " << PELMAR_PROGRAM;
+
+    Clock::time_point cue;
+    if (c.cue != nullptr) {
+        ASSERT_TRUE(WaitForCue(*meter, c.cue, panel, cue)) << panel.Output();
+        // Well inside the stall: the panel is in its read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } else {
+        const auto deadline = Clock::now() + kPatience;
+        // The scan's poll, the first refresh's, the first tick's.
+        while (CountOf(Commands(*meter), "2") < 3 && Clock::now() < deadline && panel.Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(panel.Running()) << panel.Output();
+    }
+    for (std::size_t i = 0; i < c.signals.size(); ++i) {
+        if (i > 0 && c.gapMicroseconds > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(c.gapMicroseconds));
+        panel.Signal(c.signals[i]);
+    }
+    ASSERT_TRUE(panel.WaitForEnd(Clock::now() + kPatience)) << "the panel hangs";
+    EXPECT_EQ(panel.ExitStatus(), 0) << "killed, or ended as a lost link\n" << panel.Output();
+    EXPECT_TRUE(panel.Boxes().empty()) << ::testing::PrintToString(panel.Boxes());
+
+    meter->TakeDown();
+    const std::vector<std::string> commands = Commands(*meter);
+    ASSERT_GE(commands.size(), kClosing.size()) << ::testing::PrintToString(commands);
+    EXPECT_TRUE(std::equal(kClosing.begin(), kClosing.end(),
+                           commands.end() - static_cast<long>(kClosing.size())))
+        << "the meter's last commands: " << ::testing::PrintToString(commands);
+    EXPECT_EQ(CountOf(commands, "l0"), 1) << ::testing::PrintToString(commands);
+    std::cout << "stop table: " << c.name << ": exit status " << panel.ExitStatus()
+              << ", \"l0\" reached the meter " << CountOf(commands, "l0") << " time(s)"
+              << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(StopSignals, StopTable, ::testing::ValuesIn(kStops), RowName<StopCase>);
+
+// --- panels started together
+
+// Twenty panels started in one go against one meter: while they scan, the meter reads PC
+// link 0 to each of them, so only the claim on its drive keeps a second from taking it.
+TEST(SimultaneousStarts, ExactlyOneOfTwentyPanelsTakesTheMeter) {
+    constexpr int kPanels = 20;
+    std::string whyNot;
+    bool fuseMissing = false;
+    auto meter = MountedMeter::Start({}, &whyNot, &fuseMissing);
+    if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
+    ASSERT_TRUE(meter) << whyNot;
+
+    std::vector<std::unique_ptr<Panel>> panels;
+    for (int i = 0; i < kPanels; ++i) {
+        const std::string folder = UnusedFolder("/tmp/pelmar-start-XXXXXX");
+        ASSERT_FALSE(folder.empty());
+        panels.push_back(std::make_unique<Panel>(folder, meter->MountPoint()));
+        ASSERT_TRUE(panels.back()->Started()) << "cannot start " << PELMAR_PROGRAM;
+    }
+    const auto running = [&panels] {
+        int n = 0;
+        for (auto& p : panels) n += p->Running() ? 1 : 0;
+        return n;
+    };
+    // The ones that found the meter held end with "Прибор не найден"; the one that took it
+    // polls on.
+    const auto deadline = Clock::now() + kPatience;
+    while (running() > 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Two ticks more, so that a late second taker would show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const int took = running();
+    EXPECT_EQ(took, 1);
+    EXPECT_EQ(CountOf(Commands(*meter), "l1"), 1) << ::testing::PrintToString(Commands(*meter));
+    for (auto& p : panels) {
+        if (p->Running()) {
+            EXPECT_TRUE(p->Boxes().empty()) << p->Output();
+            p->Stop();
+            EXPECT_TRUE(p->WaitForEnd(Clock::now() + kPatience));
+            EXPECT_EQ(p->ExitStatus(), 0) << p->Output();
+        } else {
+            EXPECT_EQ(p->ExitStatus(), 3) << p->Output();
+            EXPECT_EQ(p->Boxes(), std::vector<std::string>{kNoMeter}) << p->Output();
+        }
+    }
+    meter->TakeDown();
+    const std::vector<std::string> commands = Commands(*meter);
+    EXPECT_EQ(CountOf(commands, "l0"), 1) << ::testing::PrintToString(commands);
+    std::cout << "simultaneous starts: " << took << " of " << kPanels
+              << " panels took the meter; \"l1\" reached it " << CountOf(commands, "l1")
+              << " time(s)" << std::endl;
+}
+
+// --- a stop signal while a box waits for an answer
+
+// No meter: "Прибор не найден" stays on screen, as nobody answers it; a SIGTERM closes it
+// and the program ends as the box's OK would end it.
+TEST(StopWithABoxOpen, SigtermClosesTheNotFoundBoxAndEndsTheProgram) {
+    const std::string folder = UnusedFolder("/tmp/pelmar-box-XXXXXX");
+    ASSERT_FALSE(folder.empty());
+    char empty[] = "/tmp/pelmar-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    {
+        Panel panel(folder, empty, false);
+        ASSERT_TRUE(panel.Started());
+        // Long enough for the scan and the box; the panel must still be there, waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(panel.Running()) << panel.Output();
+        panel.Stop();
+        const auto stopped = Clock::now();
+        ASSERT_TRUE(panel.WaitForEnd(stopped + kPatience)) << "SIGTERM left the box standing";
+        EXPECT_LE(panel.EndedAt() - stopped, kEndWithin);
+        EXPECT_EQ(panel.ExitStatus(), 3) << panel.Output();
+        EXPECT_TRUE(panel.LeftBehind().empty()) << ::testing::PrintToString(panel.LeftBehind());
+        std::cout << "stop with a box open: \"Прибор не найден\" closed, ended "
+                  << std::chrono::duration<double>(panel.EndedAt() - stopped).count()
+                  << " s after SIGTERM" << std::endl;
+    }
+    EXPECT_TRUE(Contents(empty).empty());
+    rmdir(empty);
+}
 
 }  // namespace

@@ -67,12 +67,47 @@ TEST(ChannelDiagnostics, TheScanSaysWhyEachDriveWasPassedOverAndWhichItTook) {
                     "E: passed over: not removable (network)",
                     "F: passed over: F:DATA.TXT does not open (F:DATA.TXT: "
                     "OpenForRead failed)",
-                    "G: passed over: G:DATA.TXT gave no bytes",
-                    "H: passed over: H:DATA.TXT gave no status record",
+                    "G: passed over: G:DATA.TXT holds no meter's status record",
+                    "H: passed over: H:DATA.TXT holds no meter's status record",
                     "I: passed over: its PC link is already 1: another panel holds "
                     "the meter",
                     "J: taken: a meter of kind 6, serial number 4321, answered"));
     EXPECT_THAT(log.link, IsEmpty());
+}
+
+// A probe that reads nothing usable, and a meter whose poll at the scan is cut short.
+TEST(ChannelDiagnostics, TheScanSaysWhenADataFileCannotBeReadOrItsPollIsCutShort) {
+    RecordingLog log;
+    LoggedRig r(log);
+    FakeDrives& drives = r.rig->drives;
+    drives.AddMeter('E', Meter());
+    drives.Fail('E', DriveOp::ReadBlock).Times(1);
+    drives.AddMeter('F', Meter());
+    drives.Fail('F', DriveOp::ReadBlock).After(1).Times(1).Moving(1);
+    r.rig->channel.ScanDrives();
+    ASSERT_EQ(r.rig->channel.m_bLinkDown, 1);
+
+    EXPECT_THAT(log.drives,
+                ElementsAre("looking for a meter on D: to Z:",
+                            "E: passed over: E:DATA.TXT cannot be read (E:DATA.TXT: ReadBlock "
+                            "failed)",
+                            "F: passed over: F:DATA.TXT gave no meter's status record",
+                            "no meter answered on D: to Z:"));
+}
+
+TEST(ChannelDiagnostics, TheScanSaysWhenAnotherPanelHoldsTheDrive) {
+    RecordingLog log;
+    LoggedRig r(log);
+    r.rig->drives.AddMeter('E', Meter());
+    r.rig->drives.HoldElsewhere('E');
+    r.rig->drives.AddMeter('F', StatusRecord::Full().Set('M', "77").Text());
+    r.rig->channel.ScanDrives();
+
+    EXPECT_THAT(log.drives,
+                ElementsAre("looking for a meter on D: to Z:",
+                            "E: passed over: another panel on this PC is taking or holds the "
+                            "meter",
+                            "F: taken: a meter of kind 4, serial number 77, answered"));
 }
 
 TEST(ChannelDiagnostics, AScanWithoutAMeterSaysSoLast) {

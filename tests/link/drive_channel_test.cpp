@@ -14,6 +14,7 @@
 #include "support/command_block_bytes.h"
 #include "support/status_fields.h"
 #include "support/status_record_text.h"
+#include "support/test_data.h"
 
 namespace pelmar {
 namespace {
@@ -87,7 +88,8 @@ TEST_F(Channel, ScanTakesTheFirstFreeMeterAndExaminesNoLaterLetter) {
     EXPECT_STREQ(channel.m_szDataPath, "E:DATA.TXT");
     EXPECT_EQ(state.m_nSerial, 111);
     std::vector<std::string> expected = {
-        "KindOfDrive D:", "KindOfDrive E:", "OpenForRead E:DATA.TXT", "Close E:DATA.TXT"};
+        "KindOfDrive D:",       "KindOfDrive E:",           "OpenForRead E:DATA.TXT",
+        "QuerySize E:DATA.TXT", "ReadBlock E:DATA.TXT 512", "Close E:DATA.TXT"};
     for (const std::string& line : PollLog('E')) expected.push_back(line);
     EXPECT_EQ(drives.CallLog(), expected);
     EXPECT_THAT(drives.CommandsWritten('E'), ElementsAre("2"));
@@ -167,6 +169,109 @@ TEST_F(Channel, ScanWithoutTransferMemoryFindsNothing) {
     EXPECT_THAT(failure.events, IsEmpty());
 }
 
+// Data files that are no meter's: the scan reads each, writes nothing to its disk and goes
+// on to the meter at F.
+TEST_F(Channel, ScanWritesNothingOnADiskWhoseDataFileIsNoMetersRecord) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a shopping list", ReadTestData("link/shopping_list.txt")},
+        {"a record cut after one byte", ReadTestData("link/record_cut_after_one_byte.txt")},
+        {"an empty file", ""},
+        {"a record without its end key", StatusRecord::Full().Text().substr(0, 200)},
+        {"a record without the kind", StatusRecord::Full().Remove('y').Text()},
+        {"a record without the serial number", StatusRecord::Full().Remove('M').Text()},
+        {"a record without the date of manufacture", StatusRecord::Full().Remove('v').Text()},
+        {"a record without the firmware", StatusRecord::Full().Remove('Y').Text()},
+        {"identity keys after the end key", "Z" + StatusRecord::Full().Text()},
+    };
+    for (const auto& c : cases) {
+        auto r = std::make_unique<ChannelRig>();
+        r->drives.SetFile('E', "DATA.TXT", c.bytes);
+        r->drives.AddMeter('F', MeterWithSerial(222));
+        r->channel.ScanDrives();
+
+        EXPECT_STREQ(r->channel.m_szRoot, "F:") << c.what;
+        EXPECT_EQ(r->channel.m_bLinkDown, 0) << c.what;
+        EXPECT_EQ(r->state.m_nSerial, 222) << c.what;
+        for (const DriveCall& call : r->drives.Calls()) {
+            if (call.target.rfind("E:", 0) == 0) {
+                EXPECT_NE(call.op, DriveOp::OpenForWrite) << c.what;
+            }
+        }
+        EXPECT_FALSE(r->drives.HasFile('E', "ZATA.TXT")) << c.what;
+        EXPECT_THAT(r->failure.events, IsEmpty()) << c.what;
+        ExpectCleanUse(r->drives, c.what);
+    }
+}
+
+// The probe reads before anything is written: a data file that opens but cannot be read is
+// passed over quietly, as a disk that is not known to be a meter.
+TEST_F(Channel, ScanPassesOverADataFileThatCannotBeReadWithoutWritingToIt) {
+    for (const DriveOp op : {DriveOp::QuerySize, DriveOp::ReadBlock}) {
+        auto r = std::make_unique<ChannelRig>();
+        r->drives.AddMeter('E', MeterWithSerial(111));
+        r->drives.AddMeter('F', MeterWithSerial(222));
+        r->drives.Fail('E', op).Times(1);
+        r->channel.ScanDrives();
+
+        EXPECT_STREQ(r->channel.m_szRoot, "F:") << DriveOpName(op);
+        EXPECT_THAT(r->drives.CommandsWritten('E'), IsEmpty()) << DriveOpName(op);
+        EXPECT_THAT(r->failure.events, IsEmpty()) << DriveOpName(op);
+        ExpectCleanUse(r->drives, DriveOpName(op));
+    }
+}
+
+// The scan's poll must give a whole record too: a read cut short after one byte would seed
+// the panel and fix its title as a meter of kind 0, serial number 0.
+TEST_F(Channel, ScanPassesOverAMeterWhosePollIsCutShort) {
+    drives.AddMeter('E', MeterWithSerial(111));
+    drives.AddMeter('F', MeterWithSerial(222));
+    drives.Fail('E', DriveOp::ReadBlock).After(1).Times(1).Moving(1);
+    channel.ScanDrives();
+
+    EXPECT_STREQ(channel.m_szRoot, "F:");
+    EXPECT_EQ(state.m_nSerial, 222);
+    EXPECT_EQ(state.m_nKind, 4);
+    EXPECT_THAT(drives.CommandsWritten('E'), ElementsAre("2"));
+    EXPECT_THAT(drives.CommandsWritten('F'), ElementsAre("2"));
+    EXPECT_THAT(failure.events, IsEmpty());
+}
+
+// A meter another panel on this PC is taking is not even read; the next one is taken and
+// stays claimed until the transfer block goes.
+TEST_F(Channel, ScanPassesOverAMeterHeldByAnotherPanelOnThisPc) {
+    drives.AddMeter('E', MeterWithSerial(111));
+    drives.AddMeter('F', MeterWithSerial(222));
+    drives.HoldElsewhere('E');
+    channel.ScanDrives();
+
+    EXPECT_STREQ(channel.m_szRoot, "F:");
+    EXPECT_EQ(state.m_nSerial, 222);
+    for (const DriveCall& call : drives.Calls()) {
+        if (call.target.rfind("E:", 0) == 0) {
+            EXPECT_EQ(call.op, DriveOp::KindOfDrive);
+        }
+    }
+    EXPECT_EQ(drives.ClaimsAsked(), "EF");
+    EXPECT_EQ(drives.Claimed(), 'F');
+    channel.ReleaseIoBlock();
+    EXPECT_EQ(drives.Claimed(), 0);
+}
+
+// Every drive the scan passes over is let go again, whatever the reason.
+TEST_F(Channel, ScanLetsGoOfEveryDriveItPassesOver) {
+    drives.AddDrive('E', DriveKind::Removable);                               // no data file
+    drives.SetFile('F', "DATA.TXT", ReadTestData("link/shopping_list.txt"));  // a stranger's
+    drives.AddMeter('G', MeterWithSerial(333, 1));                            // held by a PC
+    channel.ScanDrives();
+
+    EXPECT_EQ(channel.m_bLinkDown, 1);
+    EXPECT_EQ(drives.ClaimsAsked(), "EFG");
+    EXPECT_EQ(drives.Claimed(), 0);
+}
+
 TEST_F(Channel, ScanStopsWithTheLinkDownWhenACandidatesPollFails) {
     struct FaultCase {
         const char* what;
@@ -182,8 +287,8 @@ TEST_F(Channel, ScanStopsWithTheLinkDownWhenACandidatesPollFails) {
         {"command write fails", DriveOp::WriteBlock, 0, -1, commandFailed},
         {"command write is short", DriveOp::WriteBlock, 0, 100, commandFailed},
         {"data file does not open after the probe", DriveOp::OpenForRead, 1, -1, pollFailed},
-        {"size query fails", DriveOp::QuerySize, 0, -1, pollFailed},
-        {"read fails", DriveOp::ReadBlock, 0, -1, pollFailed},
+        {"size query fails after the probe", DriveOp::QuerySize, 1, -1, pollFailed},
+        {"read fails after the probe", DriveOp::ReadBlock, 1, -1, pollFailed},
     };
     for (const FaultCase& c : cases) {
         auto r = std::make_unique<ChannelRig>();
@@ -405,9 +510,9 @@ TEST_F(Channel, PollWhoseCommandFailedReadsNothing) {
 
 TEST_F(Channel, ShortReadLeavesNoOlderBytesBehindIt) {
     // The older block carries a count rate near its end; the fresh one is shorter.
-    std::string older = "M1,";
+    std::string older = "M1,y4,v21,3,9,Y1.0,";
     older.resize(490, ' ');
-    older += "c9,";
+    older += "c9,Z";
     older.resize(kBlockSize, ' ');
     const std::string fresh = "M2,S3,";
     for (long moved : {3L, 6L, 300L, 511L}) {

@@ -17,6 +17,7 @@
 #include "support/command_block_bytes.h"
 #include "support/recording_failure_handler.h"
 #include "support/status_record_text.h"
+#include "support/test_data.h"
 #include "temp_folder.h"
 
 namespace pelmar {
@@ -72,6 +73,45 @@ TEST_F(ChannelOnFolders, ScanTakesTheFirstFreeMeterAndPollsOnlyCandidates) {
     EXPECT_EQ(ReadWholeFile(Disk('F') / "ZATA.TXT"), CommandBlockBytes("2"));
     EXPECT_EQ(ReadWholeFile(Disk('H') / "ZATA.TXT"), CommandBlockBytes("2"));
     EXPECT_FALSE(fs::exists(Disk('K') / "ZATA.TXT"));
+}
+
+// A user's stick with a text file of its own named DATA.TXT keeps exactly what it held.
+TEST_F(ChannelOnFolders, AStrangersDataFileGetsNoCommandFile) {
+    Bind({'E'});
+    const std::string list = ReadTestData("link/shopping_list.txt");
+    WriteWholeFile(Disk('E') / "DATA.TXT", list);
+    MakeChannel();
+    m_channel->ScanDrives();
+
+    EXPECT_EQ(m_channel->m_bLinkDown, 1);
+    EXPECT_TRUE(m_failure.events.empty());
+    EXPECT_FALSE(fs::exists(Disk('E') / "ZATA.TXT"));
+    EXPECT_EQ(ReadWholeFile(Disk('E') / "DATA.TXT"), list);
+}
+
+// Two panels on this machine: the one that scans second passes the meter over while the first
+// holds it, however its meter reads, and takes it once the first has let it go.
+TEST_F(ChannelOnFolders, AMeterClaimedByOnePanelIsPassedOverByTheNext) {
+    Bind({'E'});
+    WriteWholeFile(Disk('E') / "DATA.TXT", StatusRecord::Full().Text());
+    MakeChannel();
+    m_channel->ScanDrives();
+    ASSERT_EQ(m_channel->m_bLinkDown, 0);
+
+    LinuxDriveServices otherDrives(m_noSystem.Path(), testing::FixedEnvironment(m_bindings));
+    DeviceState otherState;
+    RecordingFailureHandler otherFailure;
+    auto other = std::make_unique<DriveChannel>(otherState, otherDrives, otherFailure);
+    fs::remove(Disk('E') / "ZATA.TXT");
+    other->ScanDrives();
+    EXPECT_EQ(other->m_bLinkDown, 1);
+    EXPECT_FALSE(fs::exists(Disk('E') / "ZATA.TXT")) << "the second panel polled the meter";
+    EXPECT_EQ(otherDrives.ClaimDrive("E:"), DriveClaim::HeldElsewhere);
+
+    m_channel->ReleaseIoBlock();
+    other->ScanDrives();
+    EXPECT_EQ(other->m_bLinkDown, 0);
+    EXPECT_TRUE(otherFailure.events.empty());
 }
 
 TEST_F(ChannelOnFolders, PollReadsTheDataFileAsItIsNow) {

@@ -1,5 +1,6 @@
-// SIGTERM, SIGINT and SIGHUP run the exit action once, from the event loop; a second stop
-// signal of any kind ends the program at once, whether the first was handled yet or not.
+// SIGTERM, SIGINT and SIGHUP run the exit action once, from the event loop; a stop signal of
+// any kind within the grace after the first is the same request, a later one ends the
+// program at once, whether the first was handled yet or not.
 #include "platform/qt/stop_signals.h"
 
 #include <sys/wait.h>
@@ -18,8 +19,10 @@ class StopSignalsTest : public QObject {
 private slots:
     void eachStopSignalRunsTheExitActionOnceFromTheEventLoop_data();
     void eachStopSignalRunsTheExitActionOnceFromTheEventLoop();
-    void aSecondStopSignalEndsTheProgramAtOnce_data();
-    void aSecondStopSignalEndsTheProgramAtOnce();
+    void aRepeatWithinTheGraceIsTheSameRequest_data();
+    void aRepeatWithinTheGraceIsTheSameRequest();
+    void aStopSignalAfterTheGraceEndsTheProgramAtOnce_data();
+    void aStopSignalAfterTheGraceEndsTheProgramAtOnce();
     void defaultsComeBackWithTheHandlerGone();
 };
 
@@ -43,53 +46,105 @@ void StopSignalsTest::eachStopSignalRunsTheExitActionOnceFromTheEventLoop() {
     QCOMPARE(runs, 1);
 }
 
-void StopSignalsTest::aSecondStopSignalEndsTheProgramAtOnce_data() {
+namespace {
+
+struct SignalPair {
+    const char* name;
+    int first, second;
+};
+
+// The shell's SIGHUP and the kernel's, a repeated SIGTERM, and mixed kinds.
+const SignalPair kPairs[] = {{"HUP HUP", SIGHUP, SIGHUP},
+                             {"TERM TERM", SIGTERM, SIGTERM},
+                             {"INT TERM", SIGINT, SIGTERM},
+                             {"HUP INT", SIGHUP, SIGINT},
+                             {"TERM HUP", SIGTERM, SIGHUP}};
+
+// The child's exit status when it lived on: 10 plus the number of exit actions it ran.
+constexpr int kLivedOn = 10;
+
+// `idle`: the second signal comes before the exit action has started; `running`: after.
+void AddPairs(const char* idle, const char* running) {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
     QTest::addColumn<bool>("loopRan");  // the exit action started before the second came
-    const struct {
-        const char* name;
-        int first, second;
-    } pairs[] = {{"TERM TERM", SIGTERM, SIGTERM},
-                 {"INT TERM", SIGINT, SIGTERM},
-                 {"HUP INT", SIGHUP, SIGINT},
-                 {"TERM HUP", SIGTERM, SIGHUP},
-                 {"INT INT", SIGINT, SIGINT}};
-    for (const auto& p : pairs) {
-        QTest::addRow("%s, action stuck", p.name) << p.first << p.second << true;
-        QTest::addRow("%s, before the loop", p.name) << p.first << p.second << false;
+    for (const SignalPair& p : kPairs) {
+        QTest::addRow("%s, %s", p.name, idle) << p.first << p.second << false;
+        QTest::addRow("%s, %s", p.name, running) << p.first << p.second << true;
     }
 }
 
-// In a child process, which the second signal must kill; it exits with 3 if it lives on.
-void StopSignalsTest::aSecondStopSignalEndsTheProgramAtOnce() {
+// Runs the event loop until the exit action has started, for at most a second.
+bool WaitForStart(const bool& started) {
+    for (int i = 0; i < 100 && !started; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return started;
+}
+
+// Two stop signals in a child process, `gapMs` apart; the exit action never ends the
+// program. Its wait status: exited with kLivedOn plus the number of exit actions it ran, or
+// ended by a signal.
+int TwoSignalsInAChild(int first, int second, bool loopRan, std::chrono::milliseconds grace,
+                       int gapMs) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        int runs = 0;
+        bool started = false;
+        const StopSignals stop(
+            [&] {
+                started = true;
+                ++runs;
+            },
+            grace);
+        std::raise(first);
+        if (loopRan && !WaitForStart(started)) _exit(2);
+        if (gapMs > 0) usleep(static_cast<useconds_t>(gapMs) * 1000);
+        std::raise(second);
+        // Whatever the second asked for has had its chance to run.
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        _exit(kLivedOn + runs);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child ? status : -1;
+}
+
+QString Described(int status) {
+    if (WIFEXITED(status)) return QString("exited with %1").arg(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return QString("killed by signal %1").arg(WTERMSIG(status));
+    return QString("wait status %1").arg(status);
+}
+
+}  // namespace
+
+void StopSignalsTest::aRepeatWithinTheGraceIsTheSameRequest_data() {
+    AddPairs("0 ms apart", "action running");
+}
+
+// The child lives on and runs the exit action once.
+void StopSignalsTest::aRepeatWithinTheGraceIsTheSameRequest() {
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(bool, loopRan);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        bool started = false;
-        // An exit action that never ends the program, as when the meter does not answer.
-        const StopSignals stop([&started] { started = true; });
-        std::raise(first);
-        if (loopRan) {
-            for (int i = 0; i < 100 && !started; ++i) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-            if (!started) _exit(2);
-        }
-        std::raise(second);
-        _exit(3);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(
-        !WIFEXITED(status),
-        qPrintable(
-            QString("child exited with %1").arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)));
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(WTERMSIG(status), second);
+    const int status = TwoSignalsInAChild(first, second, loopRan, StopSignals::kGrace, 0);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == kLivedOn + 1,
+             qPrintable(Described(status)));
+}
+
+void StopSignalsTest::aStopSignalAfterTheGraceEndsTheProgramAtOnce_data() {
+    AddPairs("action never started", "action stuck");
+}
+
+// The grace shortened to 100 ms; the second signal comes 150 ms after the first, with the
+// exit action stuck (it never ends the program) or never started (a transfer that hangs).
+void StopSignalsTest::aStopSignalAfterTheGraceEndsTheProgramAtOnce() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, loopRan);
+    const int status =
+        TwoSignalsInAChild(first, second, loopRan, std::chrono::milliseconds(100), 150);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == second, qPrintable(Described(status)));
 }
 
 // Once the handler object is gone, the signals are the system's again.

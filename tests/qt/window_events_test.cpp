@@ -22,6 +22,52 @@ namespace {
 
 using Commands = std::vector<std::string>;
 
+QMessageBox* OpenBox() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box != nullptr && box->isVisible()) return box;
+    }
+    return nullptr;
+}
+
+// Stops the panel as a stop signal does, once a message box is open, and keeps its text.
+class StopWhenABoxOpens {
+public:
+    explicit StopWhenABoxOpens(QtPanelWindow& window) {
+        m_watch.setInterval(5);
+        QObject::connect(&m_watch, &QTimer::timeout, [this, &window] {
+            QMessageBox* box = OpenBox();
+            if (box == nullptr) return;
+            text = box->text();
+            m_watch.stop();
+            window.RequestExit();
+        });
+        m_watch.start();
+    }
+    QString text;
+
+private:
+    QTimer m_watch;
+};
+
+// Answers a box still open after 3 s, so that a panel which keeps one does not hang the run;
+// `acted` tells the test it had to.
+class BoxGuard {
+public:
+    BoxGuard() {
+        QTimer::singleShot(3000, &m_context, [this] {
+            if (QMessageBox* box = OpenBox()) {
+                acted = true;
+                box->done(QMessageBox::No);
+            }
+        });
+    }
+    bool acted = false;
+
+private:
+    QObject m_context;
+};
+
 void Press(Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key);
 }
@@ -90,6 +136,10 @@ private slots:
     void exitRoutesEndTheModalRun_data();
     void exitRoutesEndTheModalRun();
     void notFoundMessageEndsRunBeforeWindowShows();
+    void aStopClosesTheNotFoundBoxAndEndsTheRun();
+    void aStopClosesAnOpenQuestionAsNoThenRunsTheExitAction_data();
+    void aStopClosesAnOpenQuestionAsNoThenRunsTheExitAction();
+    void aBoxThatOpensAfterAStopIsClosedAtOnce();
     void questionBoxAnswersDecide_data();
     void questionBoxAnswersDecide();
     void timerTicksReachDialogUntilKilled();
@@ -351,6 +401,66 @@ void WindowEventsTest::notFoundMessageEndsRunBeforeWindowShows() {
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.caption, QCoreApplication::applicationName());
+}
+
+// With "Прибор не найден" on screen a stop signal closes the box, and the run ends as the
+// box's OK would end it.
+void WindowEventsTest::aStopClosesTheNotFoundBoxAndEndsTheRun() {
+    FakeDrives drives;
+    SilentSound sound;
+    QtPanelWindow window;
+    CPelmarDlg dialog(window, drives, sound);
+    BoxGuard guard;
+    StopWhenABoxOpens stop(window);
+    QCOMPARE(window.DoModal(dialog), kResultCancel);
+    QCOMPARE(stop.text, QStringLiteral("Прибор не найден"));
+    QVERIFY(!guard.acted);
+    QCOMPARE(OpenBox(), nullptr);
+}
+
+void WindowEventsTest::aStopClosesAnOpenQuestionAsNoThenRunsTheExitAction_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("command");  // what a Yes would have sent
+    QTest::newRow("clear the log")
+        << IDC_CLEAR_LOG << QStringLiteral("Очистить журнал ?") << QStringLiteral("e");
+    QTest::newRow("reset the dose")
+        << IDC_RESET_DOSE << QStringLiteral("Сбросить дозу ?") << QStringLiteral("d");
+}
+
+// The question is answered No, its handler finishes, and then the exit action ends the run.
+void WindowEventsTest::aStopClosesAnOpenQuestionAsNoThenRunsTheExitAction() {
+    QFETCH(int, button);
+    QFETCH(QString, question);
+    QFETCH(QString, command);
+    WindowRig rig(StatusRecord::Full().Set('S', "2"));  // dose mode: both buttons shown
+    BoxGuard guard;
+    StopWhenABoxOpens stop(rig.window);
+    QTimer::singleShot(0, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        QTest::mouseClick(rig.Widget(button), Qt::LeftButton);
+    });
+    QCOMPARE(rig.window.DoModal(*rig.dialog), kResultOk);
+    QCOMPARE(stop.text, question);
+    QVERIFY(!guard.acted);
+    QCOMPARE(rig.Commands(), (Commands{"l1", "Z", "l0", "a"}));
+    QVERIFY(!Sent(rig, command.toStdString()));
+    QCOMPARE(OpenBox(), nullptr);
+}
+
+// Stopped with the meter gone: the exit action's failure says "Нарушена связь с прибором",
+// and that box closes by itself, as nobody is there to answer it.
+void WindowEventsTest::aBoxThatOpensAfterAStopIsClosedAtOnce() {
+    WindowRig rig;
+    BoxGuard guard;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        rig.drives.Fail('E', DriveOp::OpenForWrite);
+        rig.window.RequestExit();
+    });
+    QCOMPARE(rig.window.DoModal(*rig.dialog), kResultCancel);
+    QVERIFY(!guard.acted);
+    QCOMPARE(OpenBox(), nullptr);
 }
 
 void WindowEventsTest::questionBoxAnswersDecide_data() {

@@ -308,4 +308,12 @@ void FakeDrives::Close(FileHandle file) {
     m_open.erase(file);
 }
 
+DriveClaim FakeDrives::ClaimDrive(const char* root) {
+    const char letter = root != nullptr ? root[0] : '\0';
+    m_claimsAsked += letter;
+    if (m_heldElsewhere.find(letter) != std::string::npos) return DriveClaim::HeldElsewhere;
+    m_claimed = letter;
+    return DriveClaim::Claimed;
+}
+
 }  // namespace pelmar

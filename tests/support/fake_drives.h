@@ -81,6 +81,12 @@ public:
     std::string FileBytes(char letter, std::string_view name) const;
 
     DriveFault& Fail(char letter, DriveOp op);
+    // Another panel on this PC holds the drive: a claim on it is refused.
+    void HoldElsewhere(char letter) { m_heldElsewhere.push_back(letter); }
+    // The drive this panel has claimed, or 0.
+    char Claimed() const { return m_claimed; }
+    // Every claim asked for, in order, by letter.
+    const std::string& ClaimsAsked() const { return m_claimsAsked; }
     // Runs for every whole command block the meter at `letter` receives, after the write;
     // lets a test meter answer, e.g. by SetStatus.
     void OnCommand(char letter, std::function<void(const std::string& command)> handler);
@@ -107,6 +113,8 @@ public:
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
+    DriveClaim ClaimDrive(const char* root) override;
+    void ReleaseDrive() override { m_claimed = 0; }
     // "E:DATA.TXT: OpenForRead failed" for the last call that failed.
     std::string LastFailure() const override { return m_lastFailure; }
 
@@ -144,6 +152,9 @@ private:
     std::vector<DriveCall> m_calls;
     std::vector<std::string> m_misuses;
     FileHandle m_nextHandle = 3;
+    std::string m_heldElsewhere;
+    std::string m_claimsAsked;
+    char m_claimed = 0;
 };
 
 }  // namespace pelmar

@@ -90,14 +90,45 @@ struct FakeCalls {
 
     static BOOL WINAPI Close(HANDLE handle) {
         g_fake->closed.push_back(handle);
+        if (g_fake->mutexes.erase(handle) == 1) return TRUE;
         return g_fake->open.erase(handle) == 1;
+    }
+
+    static BOOL WINAPI VolumeInformation(LPCWSTR root, LPWSTR, DWORD, LPDWORD serial, LPDWORD,
+                                         LPDWORD, LPWSTR, DWORD) {
+        const auto found = g_fake->volumeSerials.find(root[0]);
+        if (found == g_fake->volumeSerials.end()) {
+            g_fake->m_lastError = ERROR_NOT_READY;
+            return FALSE;
+        }
+        *serial = found->second;
+        return TRUE;
+    }
+
+    static HANDLE WINAPI Mutex(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR name) {
+        const std::wstring wanted = name;
+        g_fake->mutexNames.push_back(wanted);
+        if (g_fake->deniedMutexes.count(wanted) != 0) {
+            g_fake->m_lastError = ERROR_ACCESS_DENIED;
+            return nullptr;
+        }
+        bool exists = g_fake->otherMutexes.count(wanted) != 0;
+        for (const auto& held : g_fake->mutexes) exists = exists || held.second == wanted;
+        const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(g_fake->m_nextHandle));
+        g_fake->m_nextHandle += 4;
+        g_fake->mutexes[handle] = wanted;
+        g_fake->m_lastError = exists ? ERROR_ALREADY_EXISTS : NO_ERROR;
+        return handle;
     }
 };
 
 namespace {
-const Win32FileApi kFakeApi{&FakeCalls::DriveType,   &FakeCalls::Create, &FakeCalls::FileType,
-                            &FakeCalls::Information, &FakeCalls::Size,   &FakeCalls::LastError,
-                            &FakeCalls::Read,        &FakeCalls::Write,  &FakeCalls::Close};
+const Win32FileApi kFakeApi{&FakeCalls::DriveType, &FakeCalls::Create,
+                            &FakeCalls::FileType,  &FakeCalls::Information,
+                            &FakeCalls::Size,      &FakeCalls::LastError,
+                            &FakeCalls::Read,      &FakeCalls::Write,
+                            &FakeCalls::Close,     &FakeCalls::VolumeInformation,
+                            &FakeCalls::Mutex};
 }  // namespace
 
 FakeFileApi::FakeFileApi() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     std::map<wchar_t, UINT> driveTypes;
     std::map<std::wstring, FakeFile> files;
 
+    // Volume serial numbers by upper-case letter (others tell none), the mutexes other panels
+    // hold, and those this user may not open.
+    std::map<wchar_t, DWORD> volumeSerials;
+    std::set<std::wstring> otherMutexes;
+    std::set<std::wstring> deniedMutexes;
+
     // Faults: the next reads or writes fail, or move this many bytes.
     bool failReads = false;
     bool failWrites = false;
@@ -62,6 +69,9 @@ public:
     std::vector<HANDLE> closed;
     // Handles given out and not closed.
     std::map<HANDLE, std::wstring> open;
+    // The names asked of CreateMutexW, and the mutexes made and not closed.
+    std::vector<std::wstring> mutexNames;
+    std::map<HANDLE, std::wstring> mutexes;
 
 private:
     friend struct FakeCalls;

@@ -223,6 +223,75 @@ TEST(Win32PanelWindow, EveryWayOutRunsTheExitAction) {
     }
 }
 
+// The end of the session while a message box waits: the box is closed as No or OK, and the
+// exit action has switched the PC link off before the session-end message returns. A
+// BoxAnswerer saying Yes or OK 50 ms in stands for an operator who would keep the panel.
+TEST(Win32PanelWindow, TheSessionEndClosesAnOpenQuestionAsNoAndRunsTheExitAction) {
+    for (const int button : {IDC_CLEAR_LOG, IDC_RESET_DOSE}) {
+        WindowRig rig(StatusRecord::Full().Set('S', "2"));  // dose mode: both buttons shown
+        ASSERT_TRUE(rig.Open());
+        const BoxAnswerer late(IDYES);
+        // Queued before the question opens: its own loop delivers it.
+        PostMessageW(rig.window.Handle(), WM_ENDSESSION, TRUE, 0);
+        SendMessageW(rig.Item(button), BM_CLICK, 0, 0);
+        rig.Pump();
+        EXPECT_TRUE(late.Seen().empty()) << button;
+        EXPECT_TRUE(rig.window.Ended()) << button;
+        EXPECT_EQ(rig.window.Result(), kResultOk) << button;
+        EXPECT_EQ(rig.Commands(), (Commands{"l1", "Z", "l0", "a"})) << button;
+    }
+}
+
+// The box of this thread still open, or null.
+HWND OpenBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM context) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(hwnd, className, 16);
+            if (lstrcmpW(className, L"#32770") == 0 && GetDlgItem(hwnd, 0xFFFF) != nullptr)
+                *reinterpret_cast<HWND*>(context) = hwnd;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+const Win32PanelWindow* g_sessionWindow = nullptr;
+bool g_guardActed = false;
+
+// Inside the box's own loop: the session ends as soon as the box is up.
+void CALLBACK EndTheSessionOnceABoxIsUp(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (g_sessionWindow->Handle() == nullptr || OpenBox() == nullptr) return;
+    KillTimer(nullptr, timer);
+    SendMessageW(g_sessionWindow->Handle(), WM_ENDSESSION, TRUE, 0);
+}
+
+// A box still up a second later is closed here, so a panel that keeps it cannot hang the run.
+void CALLBACK Guard(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (HWND box = OpenBox()) {
+        g_guardActed = true;
+        EndDialog(box, IDOK);
+    }
+    KillTimer(nullptr, timer);
+}
+
+TEST(Win32PanelWindow, TheSessionEndClosesTheNotFoundBox) {
+    WindowRig rig{WindowRig::NoMeter{}};
+    g_sessionWindow = &rig.window;
+    g_guardActed = false;
+    const UINT_PTR ender = SetTimer(nullptr, 0, 1, &EndTheSessionOnceABoxIsUp);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 1000, &Guard);
+    ASSERT_TRUE(rig.Open());
+    KillTimer(nullptr, ender);
+    KillTimer(nullptr, guard);
+    EXPECT_FALSE(g_guardActed);
+    EXPECT_TRUE(rig.window.Ended());
+    EXPECT_EQ(rig.window.Result(), kResultCancel);
+    EXPECT_TRUE(rig.Commands().empty());
+}
+
 // An open drop-down keeps Enter and Escape: they close it, and the panel goes on.
 TEST(Win32PanelWindow, AnOpenListKeepsEnterAndEscape) {
     for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}}) {

@@ -320,6 +320,54 @@ TEST_F(Win32Drives, EachFailureIsToldWithItsFileAndReason) {
     }
 }
 
+// The claim on a meter's drive: a mutex of the machine named after the volume's serial
+// number (or the letter where the volume tells none), refused when another panel made it.
+TEST_F(Win32Drives, AClaimIsAMachineMutexNamedAfterTheVolume) {
+    const std::wstring byVolume = L"Global\\pelmar-meter-volume-1234ABCD";
+    const std::wstring byLetter = L"Global\\pelmar-meter-drive-F";
+    const struct {
+        const char* what;
+        const char* root;
+        void (*setUp)(FakeFileApi&, const std::wstring&);
+        const std::wstring& name;
+        DriveClaim claim;
+    } cases[] = {
+        {"free", "E:", [](FakeFileApi&, const std::wstring&) {}, byVolume, DriveClaim::Claimed},
+        {"another panel holds it",
+         "E:", [](FakeFileApi& f, const std::wstring& n) { f.otherMutexes.insert(n); }, byVolume,
+         DriveClaim::HeldElsewhere},
+        {"another user's panel holds it",
+         "E:", [](FakeFileApi& f, const std::wstring& n) { f.deniedMutexes.insert(n); }, byVolume,
+         DriveClaim::HeldElsewhere},
+        {"no serial number", "F:", [](FakeFileApi&, const std::wstring&) {}, byLetter,
+         DriveClaim::Claimed},
+    };
+    for (const auto& c : cases) {
+        FakeFileApi f;
+        f.volumeSerials[L'E'] = 0x1234ABCD;
+        c.setUp(f, c.name);
+        {
+            Win32DriveServices d(f.Api());
+            EXPECT_EQ(d.ClaimDrive(c.root), c.claim) << c.what;
+            ASSERT_EQ(f.mutexNames.size(), 1u) << c.what;
+            EXPECT_EQ(f.mutexNames[0], c.name) << c.what;
+            // A refused claim keeps no handle; a claim keeps one until the end.
+            EXPECT_EQ(f.mutexes.size(), c.claim == DriveClaim::Claimed ? 1u : 0u) << c.what;
+        }
+        EXPECT_TRUE(f.mutexes.empty()) << c.what;
+    }
+}
+
+TEST_F(Win32Drives, ASecondPanelFindsTheDriveHeldUntilTheFirstLetsItGo) {
+    fake.volumeSerials[L'E'] = 7;
+    Win32DriveServices other(fake.Api());
+    ASSERT_EQ(drives.ClaimDrive("E:"), DriveClaim::Claimed);
+    EXPECT_EQ(other.ClaimDrive("E:"), DriveClaim::HeldElsewhere);
+    drives.ReleaseDrive();
+    EXPECT_EQ(other.ClaimDrive("E:"), DriveClaim::Claimed);
+    EXPECT_EQ(drives.ClaimDrive("X"), DriveClaim::Unavailable);
+}
+
 TEST(Win32TransferBlock, IsPageAlignedZeroFilledAndWritable) {
     const AlignedBlock block = VirtualAllocBlock();
     ASSERT_TRUE(block);

@@ -166,5 +166,16 @@ TEST_F(WineDrives, TheChannelTakesTheRemovableDriveAndZeroFillsAShortRead) {
     for (const char* decoy : {"F:\\DATA.TXT", "O:\\DATA.TXT", "N:\\DATA.TXT"}) DeleteFileA(decoy);
 }
 
+// The real mutexes of this Wine machine: two panels, one drive.
+TEST_F(WineDrives, OnlyOnePanelAtATimeClaimsTheDrive) {
+    Win32DriveServices first;
+    Win32DriveServices second;
+    ASSERT_EQ(first.ClaimDrive("R:"), DriveClaim::Claimed);
+    EXPECT_EQ(second.ClaimDrive("R:"), DriveClaim::HeldElsewhere);
+    first.ReleaseDrive();
+    EXPECT_EQ(second.ClaimDrive("R:"), DriveClaim::Claimed);
+    EXPECT_EQ(first.ClaimDrive("R:"), DriveClaim::HeldElsewhere);
+}
+
 }  // namespace
 }  // namespace pelmar

@@ -1,7 +1,12 @@
 // Drive letters and uncached transfers for the drive channel on Linux.
 #include "platform/linux/linux_drive_services.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -47,6 +52,32 @@ DriveKind LinuxDriveServices::KindOfDrive(const char* root) {
 Drive LinuxDriveServices::DriveAt(char letter) {
     std::optional<int> index = DriveIndex(letter);
     return index ? Table()[*index] : Drive{};
+}
+
+DriveClaim LinuxDriveServices::ClaimDrive(const char* root) {
+    m_claim.Reset();
+    const std::optional<int> index = ParseDriveRoot(root);
+    if (!index) return DriveClaim::Unavailable;
+    const Drive& drive = Table()[*index];
+    if (drive.kind == DriveKind::NoRoot) return DriveClaim::Unavailable;
+    // The root rather than DATA.TXT: its inode is the same for every panel on any file
+    // system, and the meter's own files are only ever opened for a transfer.
+    UniqueFd folder(open(drive.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) {
+        m_lastFailure = drive.folder + ": " + std::strerror(errno);
+        return DriveClaim::Unavailable;
+    }
+    int locked = -1;
+    do {
+        locked = flock(folder.Get(), LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        if (errno == EWOULDBLOCK) return DriveClaim::HeldElsewhere;
+        m_lastFailure = drive.folder + ": " + std::strerror(errno);
+        return DriveClaim::Unavailable;
+    }
+    m_claim = std::move(folder);
+    return DriveClaim::Claimed;
 }
 
 DriveServices::FileHandle LinuxDriveServices::OpenForRead(const char* path) {

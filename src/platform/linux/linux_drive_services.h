@@ -13,6 +13,7 @@
 #include "link/link_log.h"
 #include "platform/linux/drive_table.h"
 #include "platform/linux/uncached_file.h"
+#include "platform/linux/unique_fd.h"
 
 namespace pelmar {
 
@@ -36,6 +37,11 @@ public:
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
+    // A lock of this machine on the drive's root folder (flock), which every panel takes
+    // alike: it works on a FUSE mount as on a vfat disk, as the kernel keeps it whatever
+    // the file system, and it goes with the program's last descriptor, even after SIGKILL.
+    DriveClaim ClaimDrive(const char* root) override;
+    void ReleaseDrive() override { m_claim.Reset(); }
     // The file's path on this machine and the system's reason.
     std::string LastFailure() const override { return m_lastFailure; }
 
@@ -85,6 +91,8 @@ private:
     std::size_t m_nextResolved = 0;
     ResolvedFile m_unkept;
     std::string m_lastFailure;
+    // The root folder of the claimed drive, open with its lock; closed on release.
+    UniqueFd m_claim;
     LinkLog* m_log = &SilentLinkLog();
 };
 

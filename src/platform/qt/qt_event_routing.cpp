@@ -26,7 +26,14 @@ void QtPanelWindow::Bind(CPelmarDlg& dialog) {
 }
 
 void QtPanelWindow::RequestExit() {
-    Notify(Notification::Clicked, IDCANCEL);
+    m_stopRequested = true;
+    if (m_openBoxes.empty()) {
+        Notify(Notification::Clicked, IDCANCEL);
+        return;
+    }
+    // Each box's exec() returns once the loops inside it have; the last to return queues the
+    // exit action (RunBox).
+    for (QMessageBox* box : m_openBoxes) CloseAsNoOrOk(box);
 }
 
 // --- the modal run

@@ -205,12 +205,30 @@ void QtPanelWindow::ShowAlarm(int id, bool alarm) {
     if (alarm) QApplication::alert(this);
 }
 
+void QtPanelWindow::CloseAsNoOrOk(QMessageBox* box) {
+    const QMessageBox::StandardButton answer =
+        box->button(QMessageBox::No) != nullptr ? QMessageBox::No : QMessageBox::Ok;
+    if (QAbstractButton* button = box->button(answer)) {
+        button->click();
+    } else {
+        box->done(answer);
+    }
+}
+
 int QtPanelWindow::RunBox(int icon, int buttons, const std::string& text, const QString& caption) {
     QMessageBox box(static_cast<QMessageBox::Icon>(icon),
                     caption.isEmpty() ? QCoreApplication::applicationName() : caption,
                     FromUtf8(text), static_cast<QMessageBox::StandardButtons>(buttons),
                     isVisible() ? this : nullptr);
+    m_openBoxes.push_back(&box);
+    // The program is stopping: the box is shown, and closed as soon as its loop runs.
+    if (m_stopRequested) QMetaObject::invokeMethod(&box, "reject", Qt::QueuedConnection);
     const int answer = box.exec();
+    m_openBoxes.pop_back();
+    if (m_stopRequested && m_openBoxes.empty()) {
+        // After the handler that asked has returned; a no-op once the dialog has ended.
+        QMetaObject::invokeMethod(this, "RequestExit", Qt::QueuedConnection);
+    }
     if (isVisible()) {
         raise();
         activateWindow();

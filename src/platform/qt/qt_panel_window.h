@@ -16,6 +16,7 @@
 #include "panel/panel_window.h"
 #include "res/dialog_template.h"
 
+class QMessageBox;
 class QTimer;
 
 namespace pelmar {
@@ -39,8 +40,10 @@ public:
 
     // qt_event_routing.cpp: notifications go to this dialog from now on; DoModal binds it too.
     void Bind(CPelmarDlg& dialog);
-    // The exit action, as the close box runs it; a stop signal asks for it too.
-    void RequestExit();
+    // A stop from outside (a stop signal): the exit action, as the close box runs it. An open
+    // message box is closed first, as No or OK, and the exit action follows once the handler
+    // that opened it has returned; a box that opens after a stop is closed at once.
+    Q_INVOKABLE void RequestExit();
 
     // qt_control_factory.cpp: the control of an identifier, or nullptr; the unnamed label is
     // not reachable.
@@ -117,6 +120,7 @@ private:
     bool Live() const { return m_run.Live(); }
     // qt_panel_operations.cpp
     int RunBox(int icon, int buttons, const std::string& text, const QString& caption = {});
+    static void CloseAsNoOrOk(QMessageBox* box);
     // qt_side_windows.cpp: where the keyboard opens the menu, by the focused control.
     QPoint MenuPointForKeyboard() const;
     void DetachChart();
@@ -133,6 +137,9 @@ private:
     std::map<int, std::unique_ptr<QTimer>> m_timers;
     const std::uint32_t* m_iconShown = nullptr;  // the pixels of the icon last set
     bool m_running = false;                      // inside exec()
+    // The message boxes open now, the innermost last.
+    std::vector<QMessageBox*> m_openBoxes;
+    bool m_stopRequested = false;
 };
 
 }  // namespace pelmar

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,15 +79,57 @@ constexpr const char* kNotWholeSectors = "block not in whole sectors, as uncache
 
 const Win32FileApi& SystemFileApi() {
     static const Win32FileApi api{
-        &::GetDriveTypeW, &::CreateFileW,  &::GetFileType, &::GetFileInformationByHandle,
-        &::GetFileSize,   &::GetLastError, &::ReadFile,    &::WriteFile,
-        &::CloseHandle};
+        &::GetDriveTypeW, &::CreateFileW,           &::GetFileType, &::GetFileInformationByHandle,
+        &::GetFileSize,   &::GetLastError,          &::ReadFile,    &::WriteFile,
+        &::CloseHandle,   &::GetVolumeInformationW, &::CreateMutexW};
     return api;
 }
 
 Win32DriveServices::Win32DriveServices(const Win32FileApi& api) : m_api(api) {}
 
 Win32DriveServices::Win32DriveServices() : Win32DriveServices(SystemFileApi()) {}
+
+Win32DriveServices::~Win32DriveServices() {
+    ReleaseDrive();
+}
+
+// A named mutex in the machine's global namespace, so panels of every session meet there;
+// its name comes from the volume, so the meter is the same one under any letter. The system
+// closes the handle when the program ends, however it ends.
+DriveClaim Win32DriveServices::ClaimDrive(const char* root) {
+    ReleaseDrive();
+    std::wstring path;
+    if (!RootPath(root, path)) return DriveClaim::Unavailable;
+    DWORD serial = 0;
+    wchar_t name[64];
+    if (m_api.getVolumeInformation(path.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr,
+                                   0) != FALSE) {
+        swprintf(name, 64, L"Global\\pelmar-meter-volume-%08lX",
+                 static_cast<unsigned long>(serial));
+    } else {
+        // A volume that tells no serial number is known by its letter.
+        swprintf(name, 64, L"Global\\pelmar-meter-drive-%lc", static_cast<wint_t>(path[0]));
+    }
+    HANDLE mutex = m_api.createMutex(nullptr, FALSE, name);
+    const DWORD error = m_api.getLastError();
+    if (mutex == nullptr) {
+        // A panel of another user made it, and this one may not open it.
+        if (error == ERROR_ACCESS_DENIED) return DriveClaim::HeldElsewhere;
+        return DriveClaim::Unavailable;
+    }
+    if (error == ERROR_ALREADY_EXISTS) {
+        m_api.closeHandle(mutex);
+        return DriveClaim::HeldElsewhere;
+    }
+    m_claim = mutex;
+    return DriveClaim::Claimed;
+}
+
+void Win32DriveServices::ReleaseDrive() {
+    if (m_claim == nullptr) return;
+    m_api.closeHandle(m_claim);
+    m_claim = nullptr;
+}
 
 DriveKind Win32DriveServices::KindOfDrive(const char* root) {
     std::wstring path;

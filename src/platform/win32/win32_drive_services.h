@@ -21,6 +21,9 @@ class Win32DriveServices final : public DriveServices {
 public:
     explicit Win32DriveServices(const Win32FileApi& api);
     Win32DriveServices();
+    ~Win32DriveServices() override;
+    Win32DriveServices(const Win32DriveServices&) = delete;
+    Win32DriveServices& operator=(const Win32DriveServices&) = delete;
 
     DriveKind KindOfDrive(const char* root) override;
     FileHandle OpenForRead(const char* path) override;
@@ -29,6 +32,8 @@ public:
     long ReadBlock(FileHandle file, void* block, std::size_t size) override;
     long WriteBlock(FileHandle file, const void* block, std::size_t size) override;
     void Close(FileHandle file) override;
+    DriveClaim ClaimDrive(const char* root) override;
+    void ReleaseDrive() override;
     // "E:\DATA.TXT: " and the system's message with its number, or the refusal's reason.
     std::string LastFailure() const override { return m_lastFailure; }
 
@@ -49,6 +54,8 @@ private:
     // Handles this object gave out: a stray number is never passed to the system.
     std::vector<OpenFile> m_open;
     std::string m_lastFailure;
+    // The mutex of the claimed drive, or null.
+    void* m_claim = nullptr;
 };
 
 }  // namespace pelmar

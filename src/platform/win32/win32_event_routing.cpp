@@ -75,6 +75,27 @@ void Win32PanelWindow::RequestExit() {
     Notify(Notification::Clicked, IDCANCEL);
 }
 
+void Win32PanelWindow::RequestStop() {
+    m_stopRequested = true;
+    RequestExit();
+    CloseOpenBoxes();
+}
+
+void Win32PanelWindow::CloseOpenBoxes() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(hwnd, className, 16);
+            // A message box is a dialog with the static text 0xFFFF; the panel has none.
+            if (lstrcmpW(className, L"#32770") == 0 && GetDlgItem(hwnd, 0xFFFF) != nullptr) {
+                ::EndDialog(hwnd, GetDlgItem(hwnd, IDNO) != nullptr ? IDNO : IDOK);
+            }
+            return TRUE;
+        },
+        0);
+}
+
 // Minimised, the panel draws its icon centred on the erased background.
 bool Win32PanelWindow::PaintMinimised() {
     if (!IsIconic(m_hwnd) || m_icon == nullptr) return false;
@@ -118,8 +139,9 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             RequestExit();
             return TRUE;
         case WM_ENDSESSION:
-            // Logging off or shutting down: the meter's PC link is switched off first.
-            if (wParam != FALSE) RequestExit();
+            // Logging off or shutting down: the meter's PC link is switched off first, also
+            // with a message box open, which would otherwise hold the panel to the end.
+            if (wParam != FALSE) RequestStop();
             return TRUE;
         case WM_SETFOCUS:
             // Parked on purpose: the dialog manager would hand the focus back to a control.

@@ -16,6 +16,9 @@ struct Win32FileApi {
     decltype(&::ReadFile) readFile;
     decltype(&::WriteFile) writeFile;
     decltype(&::CloseHandle) closeHandle;
+    // The claim on a meter's drive: the volume's serial number names a mutex of the machine.
+    decltype(&::GetVolumeInformationW) getVolumeInformation;
+    decltype(&::CreateMutexW) createMutex;
 };
 
 // The real ones.

@@ -228,6 +228,8 @@ void Win32PanelWindow::ParkFocus() {
 }
 
 int Win32PanelWindow::RunBox(UINT style, const std::string& text) {
+    // The session is ending and nobody will answer: No, or OK.
+    if (m_stopRequested) return (style & MB_YESNO) == MB_YESNO ? IDNO : IDOK;
     // Owned by the panel once it is shown; before that the box stands alone, as the panel
     // is still hidden.
     HWND owner = m_hwnd != nullptr && IsWindowVisible(m_hwnd) ? m_hwnd : nullptr;

@@ -70,6 +70,9 @@ public:
     HWND Item(int id) const;
     // The exit action, as the close box runs it.
     void RequestExit();
+    // The session is ending: the exit action at once, before the system may end the
+    // program, then every open message box closed as No or OK; no box opens after it.
+    void RequestStop();
 
     // PanelWindow
     void SetText(int id, const std::string& text) override;
@@ -149,6 +152,8 @@ private:
     void Notify(Notification code, int id);
     bool Live() const { return m_run.Live() && m_hwnd != nullptr; }
     int RunBox(UINT style, const std::string& text);
+    // The message boxes of this thread, each ended as No where it has that button, else OK.
+    void CloseOpenBoxes();
     const ControlTemplate* TemplateOf(int id) const;
     // What the program last asked of a control, so that an operation asking it again
     // leaves the control alone: every call would repaint it or ask the server. What the
@@ -173,7 +178,8 @@ private:
     static constexpr int kBaseDpi = 96;
     int m_dpi = kBaseDpi;
     std::pair<int, int> m_fontScale{kBaseDpi, kBaseDpi};  // numerator, denominator
-    std::map<int, HWND> m_items;                          // the template's controls, looked up once
+    bool m_stopRequested = false;
+    std::map<int, HWND> m_items;  // the template's controls, looked up once
     std::map<int, ShownState> m_shown;
     std::unique_ptr<AccessibleNames> m_names;  // as long as the window
     ModalGate m_run;
