@@ -498,12 +498,14 @@ INSTANTIATE_TEST_SUITE_P(StopSignals, StopTable, ::testing::ValuesIn(kStops), Ro
 // --- panels started together
 
 // Twenty panels started in one go against one meter: while they scan, the meter reads PC
-// link 0 to each of them, so only the claim on its drive keeps a second from taking it.
+// link 0 to each of them, so only the claim on its drive keeps a second from taking it. The
+// second read of the data file is answered a second late, so that every other panel's
+// transfers queue up behind it, as on a slow disk, and the scans overlap.
 TEST(SimultaneousStarts, ExactlyOneOfTwentyPanelsTakesTheMeter) {
     constexpr int kPanels = 20;
     std::string whyNot;
     bool fuseMissing = false;
-    auto meter = MountedMeter::Start({}, &whyNot, &fuseMissing);
+    auto meter = MountedMeter::Start({"--stall", "2:1"}, &whyNot, &fuseMissing);
     if (!meter && fuseMissing) GTEST_SKIP() << "FUSE is not usable here: " << whyNot;
     ASSERT_TRUE(meter) << whyNot;
 

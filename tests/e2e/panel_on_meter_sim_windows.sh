@@ -7,6 +7,7 @@
 # program. Runs in a private mount namespace where it can, so no other panel on this machine
 # sees the stand-in.
 # Usage: panel_on_meter_sim_windows.sh PELMAR_EXE METER_SIM [SCREENSHOT.png]
+#   PELMAR_WINE_LOGPIXELS=DPI runs the panel at that DPI.
 # Exit 77 (skipped) where FUSE, Wine, Xvfb or xdotool is missing.
 set -uo pipefail
 lib=$(dirname "${BASH_SOURCE[0]}")/../lib
@@ -67,6 +68,11 @@ ln -s "$mnt" "$WINEPREFIX/dosdevices/e:"
 # itself; the panel's Tahoma stays the system's substitute (Wine's own lacks Cyrillic).
 [ -e /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || fail "reg add Drives"
+# PELMAR_WINE_LOGPIXELS=144: the run at that DPI (150 %), as for the screenshot in docs/.
+if [ -n "${PELMAR_WINE_LOGPIXELS:-}" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$PELMAR_WINE_LOGPIXELS" /f >/dev/null 2>&1 || fail "reg add LogPixels"
+fi
 # The drive table is read when the server starts.
 wineserver -k 2>/dev/null
 wineserver -w

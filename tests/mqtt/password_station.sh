@@ -42,12 +42,18 @@ start_station "$work" 0 --serial 3301 -- --publish "mqtt://station@127.0.0.1:$br
 PELMAR_MQTT_PASSWORD=wrong-battery start_station "$work" 1 --serial 3302 -- \
     --publish "mqtt://station@127.0.0.1:$broker_port/site"
 wait_for_states "$work/sub.out" 3301 4 20 || fail "no states with the right password"
-sleep 5
+# The refused station tries again after 1 s, then 2 s: three refusals, waited for, as a loaded
+# machine (or a sanitizer build) may take longer to get there.
+refused_logins() { grep -c "not authorised\|bad user name or password" "$work/broker.log"; }
+for _ in $(seq 200); do
+    [ "$(refused_logins)" -ge 3 ] && break
+    sleep 0.1
+done
 kill -0 "${station_pids[1]}" 2>/dev/null || fail "the refused station ended"
 [ "$(state_count "$work/sub.out" 3302)" -eq 0 ] || fail "the refused station published"
 refusals=$(grep -c "refused the connection" "$work/station1.err")
 [ "$refusals" -eq 1 ] || fail "$refusals lines about the refusal, expected one"
-tries=$(grep -c "not authorised\|bad user name or password" "$work/broker.log")
+tries=$(refused_logins)
 [ "$tries" -ge 3 ] || fail "the broker saw $tries refused logins, expected the station to try again"
 if grep -q "wrong-battery\|right-horse-staple" "$work"/station*.err "$work"/station*.out; then
     fail "a password was written out"

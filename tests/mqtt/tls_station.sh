@@ -51,14 +51,20 @@ start_station "$work" 1 --serial 2202 -- --publish "mqtts://localhost:$broker_po
 wait_for_states "$work/sub.out" 2201 4 20 || fail "no states over TLS with --ca"
 check_sequence "$work/sub.out" 2201 || fail "$sequence_problem"
 
-# The untrusting station has tried more than once by now (1 s, then 2 s, then 4 s).
-sleep 4
+# The untrusting station tries again after 1 s, then 2 s, then 4 s: the subscriber, the
+# trusting station and two tries of the untrusting one are four connections. A loaded
+# machine (or a sanitizer build) may take longer to get there, so it is waited for.
+attempts() { grep -c "New connection from 127.0.0.1" "$work/broker.log"; }
+for _ in $(seq 200); do
+    [ "$(attempts)" -ge 4 ] && break
+    sleep 0.1
+done
 kill -0 "${station_pids[1]}" 2>/dev/null || fail "the station without the CA ended"
 [ "$(state_count "$work/sub.out" 2202)" -eq 0 ] || fail "a station that cannot trust the broker published"
 tls_lines=$(grep -c "pelmar: mqtt: cannot reach mqtts://localhost:$broker_port/site: " "$work/station1.err")
 [ "$tls_lines" -eq 1 ] || fail "$tls_lines lines about the failed handshake, expected one"
 grep -q "certificate verify failed" "$work/station1.err" || fail "the line does not say why the handshake failed"
-attempts=$(grep -c "New connection from 127.0.0.1" "$work/broker.log")
+attempts=$(attempts)
 [ "$attempts" -ge 4 ] || fail "only $attempts connections reached the broker: the station does not try again"
 
 stop_station 1 TERM

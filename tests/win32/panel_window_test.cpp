@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,8 @@ TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
          {FontCase{IDC_VALUE, rig.dialog->m_fontLarge}, FontCase{IDC_AUX, rig.dialog->m_fontSmall},
           FontCase{IDC_VALUE_UNIT, rig.dialog->m_fontSmall}}) {
         const LOGFONTW font = FontOf(rig.Item(c.id));
-        EXPECT_EQ(font.lfHeight, c.spec.pixelHeight) << c.id;
+        // The spec's height at 96 DPI, grown with the dialog.
+        EXPECT_EQ(font.lfHeight, rig.window.ScaledPixels(c.spec.pixelHeight)) << c.id;
         EXPECT_EQ(font.lfWeight, c.spec.weight) << c.id;
         EXPECT_EQ(font.lfCharSet, ANSI_CHARSET) << c.id;
         EXPECT_EQ(Utf8(font.lfFaceName), c.spec.face) << c.id;
@@ -71,6 +73,55 @@ TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     EXPECT_NEAR((window.left + window.right) / 2, (area.left + area.right) / 2, 1);
     EXPECT_NEAR((window.top + window.bottom) / 2, (area.top + area.bottom) / 2, 1);
+}
+
+// The measurement fonts grow as the dialog grows: by its vertical unit (its font's cell
+// height) against that of the same font at 96 DPI. And the panel opens inside its monitor's
+// work area. At the system's DPI: 96 in the build's prefix, 144 in dpi_144.sh's, which says
+// so through PELMAR_EXPECT_DPI.
+TEST(Win32PanelWindow, FontsGrowWithTheDialogAndThePanelOpensInsideTheWorkArea) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.Open());
+    HWND panel = rig.window.Handle();
+    HDC dc = GetDC(panel);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    if (const char* want = std::getenv("PELMAR_EXPECT_DPI")) {
+        EXPECT_EQ(dpi, std::atoi(want));
+    }
+    const FontTemplate& f = PanelTemplate().font;
+    HFONT at96 = CreateFontW(-MulDiv(f.pointSize, 96, 72), 0, 0, 0, f.weight, FALSE, FALSE, FALSE,
+                             static_cast<BYTE>(f.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, Utf16(f.face).c_str());
+    HGDIOBJ before = SelectObject(dc, at96);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    DeleteObject(at96);
+    ReleaseDC(panel, dc);
+    RECT unit{0, 0, 4, 8};  // one vertical unit is the dialog font's cell height
+    MapDialogRect(panel, &unit);
+    ASSERT_GT(metrics.tmHeight, 0);
+    const double scale = static_cast<double>(unit.bottom) / metrics.tmHeight;
+    if (dpi > 96) {
+        EXPECT_GT(scale, 1.0);
+    }
+    for (const FontSpec* spec : {&rig.dialog->m_fontLarge, &rig.dialog->m_fontSmall}) {
+        const LOGFONTW font =
+            FontOf(rig.Item(spec == &rig.dialog->m_fontLarge ? IDC_VALUE : IDC_AUX));
+        // Font cells do not grow in exact proportion with the point size: within a tenth.
+        EXPECT_NEAR(font.lfHeight, spec->pixelHeight * scale, spec->pixelHeight * scale * 0.1 + 1)
+            << spec->pixelHeight << " at " << dpi << " DPI";
+    }
+    RECT window{};
+    GetWindowRect(panel, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(panel, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT& area = monitor.rcWork;
+    EXPECT_GE(window.left, area.left);
+    EXPECT_GE(window.top, area.top);
+    EXPECT_LE(window.right, area.right);
+    EXPECT_LE(window.bottom, area.bottom);
 }
 
 // The first tab stop that is visible and enabled once the kind's controls are disabled.

@@ -407,5 +407,26 @@ TEST(DialogResource, ClearingTheVisibleStyleKeepsEveryOtherBit) {
     EXPECT_TRUE(HiddenDialogTemplate(GetModuleHandleW(nullptr), 4711).empty());
 }
 
+// The font's point size is found behind the caption of dialog 102 and set there alone.
+// Bytes that hold no extended template with a font have none.
+TEST(DialogResource, TheTemplatesFontSizeIsReadAndSetInPlace) {
+    std::vector<unsigned char> bytes = HiddenDialogTemplate(GetModuleHandleW(nullptr), 102);
+    ASSERT_EQ(DialogFontPoints(bytes), PanelTemplate().font.pointSize);
+    const std::vector<unsigned char> before = bytes;
+    ASSERT_TRUE(SetDialogFontPoints(bytes, 5));
+    EXPECT_EQ(DialogFontPoints(bytes), 5);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) differing += bytes[i] != before[i] ? 1 : 0;
+    EXPECT_EQ(differing, 1u);  // the low byte of the size
+    EXPECT_FALSE(SetDialogFontPoints(bytes, 0));
+
+    std::vector<unsigned char> plain(64, 0);
+    std::vector<unsigned char> cut(before.begin(), before.begin() + 30);
+    for (std::vector<unsigned char>* none : {&plain, &cut}) {
+        EXPECT_EQ(DialogFontPoints(*none), 0);
+        EXPECT_FALSE(SetDialogFontPoints(*none, 7));
+    }
+}
+
 }  // namespace
 }  // namespace pelmar

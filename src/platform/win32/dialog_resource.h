@@ -16,4 +16,10 @@ std::vector<unsigned char> HiddenDialogTemplate(HINSTANCE module, int id);
 // short to hold a style.
 bool ClearVisibleStyle(std::vector<unsigned char>& bytes);
 
+// The point size of an extended template's font, which every dialog unit follows; 0 when the
+// bytes are no extended template with a font.
+int DialogFontPoints(const std::vector<unsigned char>& bytes);
+// Sets it; false where DialogFontPoints finds none.
+bool SetDialogFontPoints(std::vector<unsigned char>& bytes, int points);
+
 }  // namespace pelmar

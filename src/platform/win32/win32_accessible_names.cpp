@@ -59,6 +59,8 @@ AccessibleNames::AccessibleNames(HWND dialog, const DialogTemplate& tmpl,
         HWND control = GetDlgItem(dialog, tmpl.controls[i].id);
         if (name.empty() || control == nullptr) continue;
         const std::wstring wide = Utf16(name);
+        // A refused name leaves the system's own: Wine 8.0 makes the service but answers
+        // E_NOTIMPL here.
         if (SUCCEEDED(m_services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
                                                  CHILDID_SELF, PROPID_ACC_NAME, wide.c_str()))) {
             m_named.push_back(control);

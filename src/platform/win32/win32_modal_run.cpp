@@ -2,6 +2,8 @@
 // its resource, and a message loop of its own, so that PreTranslateMessage sees Enter and
 // Escape before the dialog manager does (DialogBoxParamW's own loop would give them to it
 // first).
+#include <algorithm>
+
 #include "platform/win32/dialog_resource.h"
 #include "platform/win32/win32_panel_window.h"
 #include "res/control_ids.h"
@@ -37,11 +39,9 @@ bool Win32PanelWindow::Open(CPelmarDlg& dialog) {
 bool Win32PanelWindow::CreateHidden(CPelmarDlg& dialog) {
     Close();
     m_run.Begin(dialog);
-    const std::vector<unsigned char> tmpl = HiddenDialogTemplate(m_module, m_template.resourceId);
-    if (tmpl.empty()) return false;
-    CreateDialogIndirectParamW(m_module, reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr,
-                               &Win32PanelWindow::DialogProc, reinterpret_cast<LPARAM>(this));
-    if (m_hwnd == nullptr) return false;
+    std::vector<unsigned char> tmpl = HiddenDialogTemplate(m_module, m_template.resourceId);
+    if (tmpl.empty() || !Create(tmpl)) return false;
+    FitWorkArea(tmpl);
     FindItems();
     // A themed bar is one smooth strip whatever its style; without a theme it keeps its
     // segments, as the panel's bar has them.
@@ -49,6 +49,52 @@ bool Win32PanelWindow::CreateHidden(CPelmarDlg& dialog) {
     dialog.SetSideWindows(*this);
     AddSystemMenuItems();
     return true;
+}
+
+bool Win32PanelWindow::Create(const std::vector<unsigned char>& tmpl) {
+    CreateDialogIndirectParamW(m_module, reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr,
+                               &Win32PanelWindow::DialogProc, reinterpret_cast<LPARAM>(this));
+    if (m_hwnd == nullptr) return false;
+    HDC dc = GetDC(m_hwnd);
+    m_dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : kBaseDpi;
+    if (dc != nullptr) ReleaseDC(m_hwnd, dc);
+    if (m_dpi <= 0) m_dpi = kBaseDpi;
+    m_fontScale = {m_dpi, kBaseDpi};
+    return true;
+}
+
+// The dialog grows with the system's DPI through its font; where it then no longer fits the
+// work area (1.5 times on a screen 1280 pixels wide), it is made again with a smaller font
+// until it does, and the measurement area's fonts follow the dialog's smaller scale.
+void Win32PanelWindow::FitWorkArea(std::vector<unsigned char>& tmpl) {
+    const int points = DialogFontPoints(tmpl);
+    RECT area{};
+    if (points <= 0 || !WorkArea(area)) return;
+    for (int smaller = points - 1; smaller >= 1; --smaller) {
+        RECT window{};
+        if (!GetWindowRect(m_hwnd, &window)) return;
+        if (window.right - window.left <= area.right - area.left &&
+            window.bottom - window.top <= area.bottom - area.top) {
+            return;
+        }
+        if (!SetDialogFontPoints(tmpl, smaller)) return;
+        HWND larger = m_hwnd;
+        m_hwnd = nullptr;  // its last messages go unanswered
+        DestroyWindow(larger);
+        if (!Create(tmpl)) return;
+        m_fontScale = {m_dpi * smaller, kBaseDpi * points};
+    }
+}
+
+bool Win32PanelWindow::WorkArea(RECT& area) const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (m_hwnd != nullptr &&
+        GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        area = monitor.rcWork;
+        return true;
+    }
+    return SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) != FALSE;
 }
 
 // Shown and painted first, then named: giving the names loads COM, the largest part of the
@@ -75,15 +121,15 @@ void Win32PanelWindow::FocusFirst(int id) {
     if (HWND item = Item(id)) ::SetFocus(item);
 }
 
+// Centred in the work area, and never above or left of it, so the caption stays reachable.
 void Win32PanelWindow::CentreOnScreen() {
     RECT window{};
     RECT area{};
-    if (!GetWindowRect(m_hwnd, &window)) return;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
+    if (!GetWindowRect(m_hwnd, &window) || !WorkArea(area)) return;
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    const int x = area.left + (area.right - area.left - width) / 2;
-    const int y = area.top + (area.bottom - area.top - height) / 2;
+    const int x = std::max(area.left, area.left + (area.right - area.left - width) / 2);
+    const int y = std::max(area.top, area.top + (area.bottom - area.top - height) / 2);
     SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

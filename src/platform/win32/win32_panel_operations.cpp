@@ -109,8 +109,10 @@ void Win32PanelWindow::Enable(int id, bool enable) {
 void Win32PanelWindow::SetFont(int id, const FontSpec& font) {
     HWND item = Item(id);
     if (item == nullptr) return;
-    GdiFont& slot = m_fonts[{font.face, font.pixelHeight, font.weight}];
-    if (!slot) slot = CreatePanelFont(font);
+    // The heights are the panel's at 96 DPI; the dialog around them has grown with the DPI.
+    const FontSpec scaled{font.face, ScaledPixels(font.pixelHeight), font.weight};
+    GdiFont& slot = m_fonts[{scaled.face, scaled.pixelHeight, scaled.weight}];
+    if (!slot) slot = CreatePanelFont(scaled);
     if (!slot || m_shown[id].font == slot.get()) return;
     // No immediate redraw: the panel is not shown yet when the fonts are given.
     m_controls.sendMessage(item, WM_SETFONT, reinterpret_cast<WPARAM>(slot.get()), FALSE);

@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/cpelmar_app.h"
 #include "app/modal_run.h"
@@ -59,6 +60,12 @@ public:
     int Result() const override { return m_run.Result(); }
 
     HWND Handle() const { return m_hwnd; }
+    // What a pixel height at 96 DPI becomes in this dialog: the system's DPI over 96, times
+    // the share of the template's font left where the dialog had to be made smaller to fit
+    // the work area.
+    int ScaledPixels(int pixels96) const {
+        return MulDiv(pixels96, m_fontScale.first, m_fontScale.second);
+    }
     // The control of an identifier, or nullptr; the unnamed label is not reachable.
     HWND Item(int id) const;
     // The exit action, as the close box runs it.
@@ -135,6 +142,10 @@ private:
     POINT MenuPointForKeyboard() const;
     void DetachChart();
     bool FocusedListIsOpen() const;
+    bool Create(const std::vector<unsigned char>& tmpl);
+    void FitWorkArea(std::vector<unsigned char>& tmpl);
+    // The work area of the panel's monitor.
+    bool WorkArea(RECT& area) const;
     // Moves the focus off the controls onto the panel itself, so that the field holding it
     // is left (and commits) while no other control takes it.
     void ParkFocus();
@@ -164,6 +175,9 @@ private:
     const Win32AccessibilityApi& m_accessibility;
     const Win32ControlApi& m_controls;
     HWND m_hwnd = nullptr;
+    static constexpr int kBaseDpi = 96;
+    int m_dpi = kBaseDpi;
+    std::pair<int, int> m_fontScale{kBaseDpi, kBaseDpi};  // numerator, denominator
     bool m_stopRequested = false;
     std::map<int, HWND> m_items;  // the template's controls, looked up once
     std::map<int, ShownState> m_shown;
