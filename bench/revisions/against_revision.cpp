@@ -69,6 +69,8 @@ const Side kSides[2] = {
 };
 
 std::string g_folder;
+// Each side's disk: a panel's claim on a meter's drive keeps a second one off the same disk.
+std::string g_sideFolders[2];
 alignas(4096) unsigned char g_record[512] = {};
 
 // Exactly the calls one poll makes, on O_DIRECT: per file an open, an fstat, the transfer, a
@@ -105,7 +107,8 @@ template <bool kChannel>
 void PollAgainstBareCalls(benchmark::State& state) {
     constexpr int kTurn = 4;
     BarePoll bare;
-    void* rigs[2] = {kSides[0].open(g_folder.c_str()), kSides[1].open(g_folder.c_str())};
+    void* rigs[2] = {kSides[0].open(g_sideFolders[0].c_str()),
+                     kSides[1].open(g_sideFolders[1].c_str())};
     if (rigs[0] == nullptr || rigs[1] == nullptr) {
         state.SkipWithError("no meter's disk at D:");
         return;
@@ -137,7 +140,8 @@ BENCHMARK_TEMPLATE(PollAgainstBareCalls, false)->Name("ServicesPollOverBareCalls
 // base's.
 void ParseAgainstBase(benchmark::State& state) {
     constexpr int kTurn = 16;
-    void* rigs[2] = {kSides[0].open(g_folder.c_str()), kSides[1].open(g_folder.c_str())};
+    void* rigs[2] = {kSides[0].open(g_sideFolders[0].c_str()),
+                     kSides[1].open(g_sideFolders[1].c_str())};
     if (rigs[0] == nullptr || rigs[1] == nullptr) {
         state.SkipWithError("no meter's disk at D:");
         return;
@@ -320,8 +324,14 @@ int main(int argc, char** argv) {
     g_folder = pattern;
     const std::string record = pelmar::StatusRecord::Full().Text();
     std::memcpy(g_record, record.data(), std::min(record.size(), sizeof g_record));
-    std::ofstream(g_folder + "/DATA.TXT", std::ios::binary) << record;
-    std::ofstream(g_folder + "/ZATA.TXT", std::ios::binary) << std::string(512, '\0');
+    for (int s = 0; s < 2; ++s) {
+        g_sideFolders[s] = g_folder + "/" + kSides[s].name;
+        std::filesystem::create_directory(g_sideFolders[s]);
+    }
+    for (const std::string& folder : {g_folder, g_sideFolders[0], g_sideFolders[1]}) {
+        std::ofstream(folder + "/DATA.TXT", std::ios::binary) << record;
+        std::ofstream(folder + "/ZATA.TXT", std::ios::binary) << std::string(512, '\0');
+    }
     int status = 0;
     if (argc == 5 && std::strcmp(argv[1], "--count") == 0) {
         status = Count(argv[2], argv[3], std::atoi(argv[4]));
