@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/qt/record_file_dialog.h"
+#include "window_rig.h"
 
 namespace pelmar {
 
@@ -33,6 +34,59 @@ private:
     }
 
 private slots:
+    // A stop from outside while the operator is choosing the record's file: the chooser is
+    // cancelled, nothing is recorded, and the exit action ends the panel.
+    void AStopCancelsTheChooserAndRunsTheExitAction() {
+        struct QtChooser : RecordFiles {
+            explicit QtChooser(QWidget& window) : m_window(window) {}
+            OpenedRecordFile Open(const std::string&, const std::string&) override {
+                ++opens;
+                return {};
+            }
+            std::string Choose(const std::string& fileName) override {
+                chosen = ChooseRecordFile(&m_window, fileName);
+                ++asked;
+                return chosen;
+            }
+            QWidget& m_window;
+            int asked = 0;
+            int opens = 0;
+            std::string chosen = "not asked";
+        };
+        WindowRig rig;
+        QtChooser files(rig.window);
+        rig.dialog->SetRecordFiles(files);
+        bool stopped = false;
+        WhenShown([&](QFileDialog&) {
+            stopped = true;
+            rig.window.RequestExit();
+        });
+        // Nobody left to answer: a chooser still open after 3 s is closed here, and the test
+        // fails.
+        bool guardActed = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                guardActed = true;
+                open->reject();
+            }
+        });
+        QTimer::singleShot(0, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+            guard.start(3000);
+            rig.dialog->OnRecordItem();
+        });
+        QCOMPARE(rig.window.DoModal(*rig.dialog), kResultOk);
+        QVERIFY(stopped);
+        QVERIFY(!guardActed);
+        QCOMPARE(files.asked, 1);
+        QVERIFY(files.chosen.empty());
+        QCOMPARE(files.opens, 0);
+        QVERIFY(!rig.dialog->IsRecording());
+        QCOMPARE(rig.Commands(), (std::vector<std::string>{"l1", "Z", "l0", "a"}));
+    }
+
     void ProposesTheNameInTheDocumentsFolderAndReturnsTheChoice() {
         QTemporaryDir where;
         const QString existing = where.filePath("old.csv");

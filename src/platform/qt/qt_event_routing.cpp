@@ -6,10 +6,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -27,6 +29,14 @@ void QtPanelWindow::Bind(CPelmarDlg& dialog) {
 
 void QtPanelWindow::RequestExit() {
     m_stopRequested = true;
+    // Any other dialog of the panel's (the record's file chooser) is cancelled: its loop ends
+    // once this returns, and the exit action runs as for a panel with nothing else open.
+    for (QDialog* other : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (other->isModal() && other->isVisible() &&
+            qobject_cast<QMessageBox*>(other) == nullptr) {
+            other->reject();
+        }
+    }
     if (m_openBoxes.empty()) {
         Notify(Notification::Clicked, IDCANCEL);
         return;
