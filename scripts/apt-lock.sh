@@ -6,12 +6,14 @@ package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists
                /var/cache/apt/archives/lock)
 
 package_lock_held() {
-    # dpkg and apt hold these with fcntl locks; lslocks lists every lock the kernel holds.
-    local held
-    held=$(lslocks -n -r -o PATH 2>/dev/null) || return 1
-    local lock
+    # dpkg and apt hold these with fcntl locks, which the kernel lists in /proc/locks by the
+    # file's device and inode. Read there, not through lslocks, which fails now and then
+    # while other processes come and go and would make a held lock look free.
+    local lock dev ino key
     for lock in "${package_locks[@]}"; do
-        grep -qxF -- "$lock" <<<"$held" && return 0
+        read -r dev ino < <(stat -L -c '%d %i' -- "$lock" 2>/dev/null) || continue
+        key=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$ino")
+        grep -qF -- " $key " /proc/locks && return 0
     done
     return 1
 }
