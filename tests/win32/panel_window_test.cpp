@@ -46,7 +46,7 @@ TEST(Win32PanelWindow, ConnectLeavesThePanelFilledAndShownCentred) {
          {FontCase{IDC_VALUE, rig.dialog->m_fontLarge}, FontCase{IDC_AUX, rig.dialog->m_fontSmall},
           FontCase{IDC_VALUE_UNIT, rig.dialog->m_fontSmall}}) {
         const LOGFONTW font = FontOf(rig.Item(c.id));
-        // The spec's height at 96 DPI, grown with the dialog.
+        // The font's cell height at 96 DPI, grown with the dialog.
         EXPECT_EQ(font.lfHeight, rig.window.ScaledPixels(c.spec.pixelHeight)) << c.id;
         EXPECT_EQ(font.lfWeight, c.spec.weight) << c.id;
         EXPECT_EQ(font.lfCharSet, ANSI_CHARSET) << c.id;
