@@ -1,6 +1,6 @@
 // The handler only writes a byte, or, after the grace, restores the default and raises again;
 // the clock it reads is the monotonic one, which is safe there.
-#include "platform/station/stop_signal_pipe.h"
+#include "platform/linux/stop_signal_pipe.h"
 
 #include <fcntl.h>
 #include <time.h>

@@ -12,6 +12,8 @@ class QSocketNotifier;
 
 namespace pelmar {
 
+class StopSignalPipe;  // platform/linux/stop_signal_pipe.h
+
 class StopSignals : public QObject {
     Q_OBJECT
 
@@ -31,6 +33,7 @@ public:
 
 private:
     std::function<void()> m_onStop;
+    std::unique_ptr<StopSignalPipe> m_pipe;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "panel/message_map.h"
-#include "platform/station/stop_signal_pipe.h"
+#include "platform/linux/stop_signal_pipe.h"
 #include "res/control_ids.h"
 
 namespace pelmar {

@@ -12,9 +12,9 @@
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
+#include "platform/linux/stop_signal_pipe.h"
 #include "platform/mqtt/mosquitto_transport.h"
 #include "platform/station/headless_window.h"
-#include "platform/station/stop_signal_pipe.h"
 #include "publish/broker_url.h"
 #include "publish/publisher.h"
 
