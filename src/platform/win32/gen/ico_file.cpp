@@ -55,8 +55,8 @@ void PutBitmap(std::vector<std::uint8_t>& out, const IconImage& icon) {
     }
 }
 
-// Windows reads a PNG image from Vista on, and its own icons keep the bitmap for the smaller
-// sizes, which the oldest readers and the mask-only drawing expect.
+// Windows reads a PNG image from Vista on; the smaller sizes stay bitmaps with their masks,
+// as in the system's own icons, for the readers that know nothing else.
 bool StoredAsPng(const IconImage& icon) {
     return icon.width == 256 || icon.height == 256;
 }
