@@ -41,12 +41,11 @@ std::vector<std::uint8_t> FilteredRows(const std::vector<std::uint8_t>& rgba, st
     out.reserve((rowBytes + 1) * height);
     for (std::size_t y = 0; y < height; ++y) {
         out.push_back(static_cast<std::uint8_t>(filter));
-        const std::uint8_t* row = rgba.data() + y * rowBytes;
-        const std::uint8_t* prior = y > 0 ? row - rowBytes : nullptr;
         for (std::size_t i = 0; i < rowBytes; ++i) {
-            const int left = i >= 4 ? row[i - 4] : 0;
-            const int up = prior != nullptr ? prior[i] : 0;
-            const int upLeft = prior != nullptr && i >= 4 ? prior[i - 4] : 0;
+            const std::size_t at = y * rowBytes + i;
+            const int left = i >= 4 ? rgba[at - 4] : 0;
+            const int up = y > 0 ? rgba[at - rowBytes] : 0;
+            const int upLeft = y > 0 && i >= 4 ? rgba[at - rowBytes - 4] : 0;
             int predicted = 0;
             switch (filter) {
                 case 1:
@@ -64,7 +63,7 @@ std::vector<std::uint8_t> FilteredRows(const std::vector<std::uint8_t>& rgba, st
                 default:
                     break;
             }
-            out.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+            out.push_back(static_cast<std::uint8_t>(rgba[at] - predicted));
         }
     }
     return out;
