@@ -123,6 +123,10 @@ public:
         m_cacheFlag = m_direct ? O_DIRECT : O_SYNC;
     }
     bool Direct() const { return m_direct; }
+    // The status block the last run read.
+    const unsigned char (&Received() const)[kBlockSize] {
+        return *reinterpret_cast<const unsigned char(*)[kBlockSize]>(m_in.get());
+    }
     void Run() {
         int fd = ::open(m_command.c_str(), O_WRONLY | O_CREAT | kCommon | m_cacheFlag, 0644);
         ::fstat(fd, &m_status);
@@ -214,6 +218,23 @@ private:
     DeviceState m_device;
 };
 
+// The bare calls, then the parse of the block they read: its `ratio` less one is the parse's
+// share with its caches as cold as the poll leaves them (ParseOnly's are warm).
+class ParseAfterBareCalls {
+public:
+    explicit ParseAfterBareCalls(const BenchDisk& disk) : m_bare(disk) {}
+    bool Connected() const { return true; }
+    void Run() {
+        m_bare.Run();
+        ParseStatusBlock(m_bare.Received(), m_device);
+        benchmark::DoNotOptimize(m_device.m_nSerial);
+    }
+
+private:
+    BarePoll m_bare;
+    DeviceState m_device;
+};
+
 // A poll and the bare calls in turns within each iteration, so that drift in the machine's
 // load falls on both alike; the counter `ratio` is the figure the target speaks of.
 template <typename Poll>
@@ -252,6 +273,7 @@ BENCHMARK(ParseOneStatusBlock);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ChannelPoll);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ServicesPoll);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ParseOnly);
+BENCHMARK_TEMPLATE(AgainstBareCalls, ParseAfterBareCalls);
 
 }  // namespace
 }  // namespace pelmar

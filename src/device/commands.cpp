@@ -27,9 +27,6 @@ std::string TwoOfThree(char key, int first, int second) {
 
 }  // namespace
 
-std::string Poll() {
-    return "2";
-}
 std::string LinkOn() {
     return "l1";
 }

@@ -1,4 +1,5 @@
-// The command vocabulary: every text the panel hands to SendCommand, one function each.
+// The command vocabulary: every text the panel hands to SendCommand, one function (or, for
+// the poll's, one constant) each.
 // Numbers are written with "." whatever the process locale.
 #pragma once
 
@@ -6,7 +7,8 @@
 
 namespace pelmar::cmd {
 
-std::string Poll();       // "2", written before every read of the status block
+// "2", written before every read of the status block: a constant, as it goes out every second.
+inline constexpr char kPoll[] = "2";
 std::string LinkOn();     // "l1", the meter's PC link state to 1
 std::string ExitFirst();  // "Z", first of the three closing commands
 std::string LinkOff();    // "l0", the PC link state back to 0

@@ -30,6 +30,7 @@ void DriveChannel::ScanDrives() {
     m_bLinkDown = 1;
     m_bDriveTaken = false;
     m_pIoBlock = m_allocateBlock();
+    m_szComposed[0] = '\0';
     if (!m_pIoBlock) {
         Tell(LogTopic::Drives, [] { return std::string("no memory for the transfer block"); });
         return;
@@ -157,7 +158,7 @@ bool DriveChannel::WriteCommandBlock(const char* command, CreateMode create) {
         if (m_log->Enabled(LogTopic::Link)) failed("the file does not open" + Because());
         return false;
     }
-    ComposeCommandBlock(m_pIoBlock.get(), command);
+    ComposeIoBlock(command);
     const long written = m_drives.WriteBlock(file, m_pIoBlock.get(), kBlockSize);
     m_drives.Close(file);
     // A block that did not reach the meter whole is a lost command, not a good transfer.
@@ -167,6 +168,17 @@ bool DriveChannel::WriteCommandBlock(const char* command, CreateMode create) {
                            : std::to_string(written) + " of 512 bytes were written");
     }
     return false;
+}
+
+void DriveChannel::ComposeIoBlock(const char* command) {
+    if (m_szComposed[0] != '\0' && std::strcmp(command, m_szComposed) == 0) return;
+    ComposeCommandBlock(m_pIoBlock.get(), command);
+    const std::size_t length = std::strlen(command);
+    if (length < sizeof m_szComposed) {
+        std::memcpy(m_szComposed, command, length + 1);
+    } else {
+        m_szComposed[0] = '\0';
+    }
 }
 
 void DriveChannel::SendCommand(const char* command) {
@@ -184,7 +196,7 @@ bool DriveChannel::TryCommandOnce(const char* command) {
 }
 
 DriveChannel::PollResult DriveChannel::PollTransfers() {
-    SendCommand(cmd::Poll().c_str());
+    SendCommand(cmd::kPoll);
     // After a failed poll command the dialog is ending: nothing more of this poll is tried,
     // so the operator sees one message for it.
     if (m_bLinkDown != 0) return PollResult::CommandFailed;
@@ -239,6 +251,7 @@ void DriveChannel::ReadStatus() {
 
 void DriveChannel::ReleaseIoBlock() {
     m_pIoBlock.reset();
+    m_szComposed[0] = '\0';
     m_bLinkDown = 1;
     // The closing commands are written (or can no longer be): another panel may take it.
     m_drives.ReleaseDrive();

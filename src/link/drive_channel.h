@@ -70,6 +70,9 @@ protected:
     int NextInt();
 
     AlignedBlock m_pIoBlock;
+    // The command m_pIoBlock was last composed for, so that the poll's block, written every
+    // second, is composed once; empty when the block holds none (or a longer one).
+    char m_szComposed[8] = {};
     alignas(4096) unsigned char m_rxBlock[kBlockSize] = {};
     int m_nParsePos = 0;
 
@@ -85,6 +88,8 @@ private:
     PollResult PollTransfers();
     // Opens the command file and writes the command's block; the link flag is 1 afterwards.
     bool WriteCommandBlock(const char* command, CreateMode create);
+    // The command's block into m_pIoBlock, unless it already holds it.
+    void ComposeIoBlock(const char* command);
     void RunFailurePath(FailedTransfer transfer);
     // The text is built only when someone listens to the topic.
     template <typename Text>

@@ -256,10 +256,13 @@ bool Walk(const unsigned char* block, int& pos, DeviceState& state, std::bitset<
             case KeyKind::Integer:
                 state.*kKeys.integers[slot.index] = ReadInt<kPlain>(block, pos);
                 break;
-            case KeyKind::Text:
-                // Assigned in place: a firmware text keeps its buffer from poll to poll.
-                state.*kKeys.text = NextToken(block, pos);
+            case KeyKind::Text: {
+                // Assigned only when it changed, which a firmware text hardly ever does.
+                const std::string_view text = NextToken(block, pos);
+                std::string& kept = state.*kKeys.text;
+                if (kept != text) kept = text;
                 break;
+            }
             case KeyKind::Triple:
                 state.*kKeys.integers[slot.index] = ReadInt<kPlain>(block, pos);
                 state.*kKeys.integers[slot.index + 1] = ReadInt<kPlain>(block, pos);

@@ -28,7 +28,7 @@ struct CommandCase {
 // Built inside the locale under test, so every number is formatted there.
 std::vector<CommandCase> EveryCommand() {
     return {
-        {"poll", cmd::Poll(), "2"},
+        {"poll", cmd::kPoll, "2"},
         {"link on", cmd::LinkOn(), "l1"},
         {"first exit command", cmd::ExitFirst(), "Z"},
         {"link off", cmd::LinkOff(), "l0"},

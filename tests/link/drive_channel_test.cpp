@@ -321,6 +321,12 @@ TEST_F(Channel, CommandBlockIsHeaderTextReturnAndZerosToTheFullBlock) {
         {"499 bytes fill the block exactly", std::string(499, 'x'),
          CommandBlockBytes(std::string(499, 'x'))},
         {"the poll command", "2", CommandBlockBytes("2")},
+        // The block composed for a command is kept for its next sending: never another's.
+        {"the poll command again", "2", CommandBlockBytes("2")},
+        {"a text the poll command begins", "20", CommandBlockBytes("20")},
+        {"the poll command after another", "2", CommandBlockBytes("2")},
+        {"the longest text kept", std::string(7, 'k'), CommandBlockBytes(std::string(7, 'k'))},
+        {"a longer one, not kept", std::string(9, 'k'), CommandBlockBytes(std::string(9, 'k'))},
         {"an empty text", "", CommandBlockBytes("")},
     };
     for (const auto& c : cases) {

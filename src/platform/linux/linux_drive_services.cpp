@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -101,19 +100,25 @@ bool SameName(const char* a, const char* b) {
 
 }  // namespace
 
+// Every second's poll names two files already resolved and moves a block on each: that path
+// is kept short, and what only a new name or a failure needs is out of its way.
 const LinuxDriveServices::ResolvedFile* LinuxDriveServices::Resolve(const char* name) {
-    if (name == nullptr) {
-        Refuse("(no path): not a file at the top of a drive");
-        return nullptr;
+    if (name == nullptr) return RefuseName(name);
+    // A poll names its two files in turn: the one not named last is looked at first.
+    for (std::size_t turn = 1; turn <= m_resolved.size(); ++turn) {
+        const std::size_t slot = (m_lastResolved + turn) % m_resolved.size();
+        const ResolvedFile& known = m_resolved[slot];
+        if (known.driveIndex >= 0 && SameName(known.name.data(), name)) {
+            m_lastResolved = slot;
+            return &known;
+        }
     }
-    for (const ResolvedFile& known : m_resolved) {
-        if (known.driveIndex >= 0 && SameName(known.name.data(), name)) return &known;
-    }
+    return ResolveNew(name);
+}
+
+const LinuxDriveServices::ResolvedFile* LinuxDriveServices::ResolveNew(const char* name) {
     std::optional<DriveFile> target = ParseDriveFile(name);
-    if (!target) {
-        Refuse(std::string(name) + ": not a file at the top of a drive");
-        return nullptr;
-    }
+    if (!target) return RefuseName(name);
     const Drive& drive = Table()[target->driveIndex];
     if (drive.kind == DriveKind::NoRoot) {
         Refuse(std::string(name) + ": no such drive");
@@ -136,27 +141,38 @@ const LinuxDriveServices::ResolvedFile* LinuxDriveServices::Resolve(const char* 
     return &slot;
 }
 
+const LinuxDriveServices::ResolvedFile* LinuxDriveServices::RefuseName(const char* name) {
+    Refuse(std::string(name != nullptr ? name : "(no path)") +
+           ": not a file at the top of a drive");
+    return nullptr;
+}
+
 DriveServices::FileHandle LinuxDriveServices::Open(const char* path, TransferDirection direction) {
     const ResolvedFile* file = Resolve(path);
     if (file == nullptr) return kNoFile;
-    // Opened where it is kept: the entry's room is the vector's, reused from poll to poll.
-    OpenFile& open = m_open.emplace_back();
-    open.driveIndex = file->driveIndex;
-    open.path = &file->path;
-    open.file = UncachedFile::Open(file->path, direction, !m_directRefused[file->driveIndex]);
-    if (!open.file.IsOpen()) {
-        const FileHandle refused = Refuse(file->path + ": " + open.file.Failure());
-        m_open.pop_back();
-        return refused;
-    }
-    NoteDirectRefusal(open);
-    return open.file.Fd();
+    // Opened in an entry a closed file left: the entries are reused from poll to poll.
+    OpenFile* open = Find(kNoFile);
+    if (open == nullptr) open = &m_open.emplace_back();
+    open->driveIndex = file->driveIndex;
+    open->path = &file->path;
+    if (!open->file.Open(file->path.c_str(), direction, !m_directRefused[file->driveIndex]))
+        return RefuseOpen(*open);
+    NoteDirectRefusal(*open);
+    return open->file.Fd();
 }
 
+// A closed entry's descriptor is -1, so Find(kNoFile) is the first free entry.
 LinuxDriveServices::OpenFile* LinuxDriveServices::Find(FileHandle handle) {
-    auto found = std::find_if(m_open.begin(), m_open.end(),
-                              [handle](const OpenFile& open) { return open.file.Fd() == handle; });
-    return found != m_open.end() ? &*found : nullptr;
+    for (OpenFile& open : m_open) {
+        if (open.file.Fd() == handle) return &open;
+    }
+    return nullptr;
+}
+
+LinuxDriveServices::OpenFile* LinuxDriveServices::FindOpen(FileHandle handle) {
+    OpenFile* open = handle != kNoFile ? Find(handle) : nullptr;
+    if (open == nullptr) Refuse("not an open file");
+    return open;
 }
 
 void LinuxDriveServices::NoteDirectRefusal(const OpenFile& open) {
@@ -168,38 +184,35 @@ DriveServices::FileHandle LinuxDriveServices::Refuse(std::string why) {
     return kNoFile;
 }
 
+DriveServices::FileHandle LinuxDriveServices::RefuseOpen(const OpenFile& open) {
+    return Refuse(*open.path + ": " + open.file.Failure());
+}
+
+long LinuxDriveServices::NoteTransfer(const OpenFile& open, long moved) {
+    NoteDirectRefusal(open);
+    if (moved < 0) RefuseOpen(open);
+    return moved;
+}
+
 bool LinuxDriveServices::QuerySize(FileHandle file) {
-    if (Find(file) != nullptr) return true;
-    m_lastFailure = "not an open file";
-    return false;
+    return FindOpen(file) != nullptr;
 }
 
 long LinuxDriveServices::ReadBlock(FileHandle file, void* block, std::size_t size) {
-    OpenFile* open = Find(file);
-    if (open == nullptr) return Refuse("not an open file");
-    long moved = open->file.ReadStart(block, size);
-    NoteDirectRefusal(*open);
-    if (moved < 0) m_lastFailure = *open->path + ": " + open->file.Failure();
-    return moved;
+    OpenFile* open = FindOpen(file);
+    return open != nullptr ? NoteTransfer(*open, open->file.ReadStart(block, size)) : -1;
 }
 
 long LinuxDriveServices::WriteBlock(FileHandle file, const void* block, std::size_t size) {
-    OpenFile* open = Find(file);
-    if (open == nullptr) return Refuse("not an open file");
-    long moved = open->file.WriteStart(block, size);
-    NoteDirectRefusal(*open);
-    if (moved < 0) m_lastFailure = *open->path + ": " + open->file.Failure();
-    return moved;
+    OpenFile* open = FindOpen(file);
+    return open != nullptr ? NoteTransfer(*open, open->file.WriteStart(block, size)) : -1;
 }
 
 void LinuxDriveServices::Close(FileHandle file) {
     // Only handles this object gave out are closed: a stray number never closes someone
     // else's descriptor.
-    OpenFile* open = Find(file);
-    if (open == nullptr) return;
-    // The order of the open files means nothing: the last takes the closed one's place.
-    if (open != &m_open.back()) std::swap(*open, m_open.back());
-    m_open.pop_back();
+    OpenFile* open = file != kNoFile ? Find(file) : nullptr;
+    if (open != nullptr) open->file.Close();
 }
 
 }  // namespace pelmar

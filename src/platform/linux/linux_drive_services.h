@@ -69,12 +69,20 @@ private:
     };
 
     const DriveTable& Table();
-    // The file a name stands for, or nothing (with the reason in m_lastFailure).
+    // The file a name stands for, or nothing (with the reason in m_lastFailure). A name not
+    // yet resolved, and every refusal, take a call out of the way of the poll's short path.
     const ResolvedFile* Resolve(const char* name);
+    [[gnu::noinline]] const ResolvedFile* ResolveNew(const char* name);
+    [[gnu::cold]] const ResolvedFile* RefuseName(const char* name);
     FileHandle Open(const char* path, TransferDirection direction);
     OpenFile* Find(FileHandle handle);
+    // The entry of a handle given out, or nothing with the reason said.
+    OpenFile* FindOpen(FileHandle handle);
     void NoteDirectRefusal(const OpenFile& open);
-    FileHandle Refuse(std::string why);
+    // A transfer's count, its refusal of O_DIRECT and its failure noted.
+    long NoteTransfer(const OpenFile& open, long moved);
+    [[gnu::cold]] FileHandle Refuse(std::string why);
+    [[gnu::cold]] FileHandle RefuseOpen(const OpenFile& open);
     void TellLetters(const DriveTable& table) const;
 
     std::filesystem::path m_systemRoot;
@@ -89,6 +97,8 @@ private:
     // and then found by name alone.
     std::array<ResolvedFile, 2> m_resolved;
     std::size_t m_nextResolved = 0;
+    // The entry the last name was found in.
+    std::size_t m_lastResolved = 0;
     ResolvedFile m_unkept;
     std::string m_lastFailure;
     // The root folder of the claimed drive, open with its lock; closed on release.

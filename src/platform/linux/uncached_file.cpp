@@ -36,21 +36,14 @@ int OpenFlags(TransferDirection direction) {
     return O_WRONLY | O_CREAT | common;
 }
 
-int OpenRetrying(const std::string& path, int flags) {
-    return RetryOnSignal([&] { return ::open(path.c_str(), flags, 0644); });
+int OpenRetrying(const char* path, int flags) {
+    return RetryOnSignal([&] { return ::open(path, flags, 0644); });
 }
 
 }  // namespace
 
-UncachedFile UncachedFile::Open(const std::string& path, TransferDirection direction,
-                                bool tryDirect) {
-    // One object from start to end, so that it is built where the caller keeps it.
-    UncachedFile file;
-    file.OpenPath(path, direction, tryDirect);
-    return file;
-}
-
-void UncachedFile::OpenPath(const std::string& path, TransferDirection direction, bool tryDirect) {
+bool UncachedFile::Open(const char* path, TransferDirection direction, bool tryDirect) {
+    Close();
     const int flags = OpenFlags(direction);
     if (tryDirect) {
         int fd = OpenRetrying(path, flags | O_DIRECT);
@@ -69,45 +62,60 @@ void UncachedFile::OpenPath(const std::string& path, TransferDirection direction
     struct stat status {};
     if (::fstat(Fd(), &status) != 0) return Fail();
     if (!S_ISREG(status.st_mode)) return Fail("not a regular file");
+    return true;
 }
 
-void UncachedFile::Fail(const char* why) {
+bool UncachedFile::Fail(const char* why) {
     // The reason is taken before the close, which may set errno itself.
-    m_failure = why != nullptr ? why : std::strerror(errno);
+    m_error = why != nullptr ? 0 : errno;
+    m_failedStep = why != nullptr ? why : "";
     m_fd.Reset();
     m_direct = false;
     m_directRefused = false;
+    return false;
 }
 
 long UncachedFile::NoteFailure(long moved, const char* step) {
-    if (moved < 0) m_failure = std::string(step != nullptr ? step : "") + std::strerror(errno);
+    if (moved < 0) {
+        m_error = errno;
+        m_failedStep = step;
+    }
     return moved;
 }
 
-long UncachedFile::ReadStart(void* block, std::size_t size) {
-    if (!m_direct) DropCache();
-    ssize_t moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
-    if (moved < 0 && errno == EINVAL && m_direct && LeaveDirect()) {
-        DropCache();
-        moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
+std::string UncachedFile::Failure() const {
+    if (m_failedStep == nullptr) return {};
+    std::string why = m_failedStep;
+    if (m_error != 0) why += std::strerror(m_error);
+    return why;
+}
+
+long UncachedFile::ReadAgain(void* block, std::size_t size) {
+    ssize_t moved = -1;
+    if (m_direct) {
+        // A signal interrupts it, or the file system takes O_DIRECT at the open but not here.
+        if (errno == EINTR) moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
+        if (moved >= 0 || errno != EINVAL || !LeaveDirect()) return NoteFailure(moved);
     }
+    DropCache();
+    moved = RetryOnSignal([&] { return ::pread(Fd(), block, size, 0); });
     return NoteFailure(moved);
 }
 
-long UncachedFile::WriteStart(const void* block, std::size_t size) {
-    ssize_t moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
-    if (moved < 0 && errno == EINVAL && m_direct && LeaveDirect()) {
-        moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
+long UncachedFile::WriteAgain(const void* block, std::size_t size) {
+    ssize_t moved = -1;
+    if (m_direct) {
+        if (errno == EINTR) moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
+        if (moved >= 0 || errno != EINVAL || !LeaveDirect()) return NoteFailure(moved);
     }
+    moved = RetryOnSignal([&] { return ::pwrite(Fd(), block, size, 0); });
     if (moved < 0) return NoteFailure(moved);
-    if (!m_direct) {
-        // The block is not on the meter until it is synced; a file that left O_DIRECT has no
-        // O_SYNC either (fcntl cannot set it), so the sync is what makes the write reach it.
-        if (RetryOnSignal([&] { return ::fdatasync(Fd()); }) != 0) {
-            return NoteFailure(-1, "fdatasync: ");
-        }
-        DropCache();
+    // The block is not on the meter until it is synced; a file that left O_DIRECT has no
+    // O_SYNC either (fcntl cannot set it), so the sync is what makes the write reach it.
+    if (RetryOnSignal([&] { return ::fdatasync(Fd()); }) != 0) {
+        return NoteFailure(-1, "fdatasync: ");
     }
+    DropCache();
     return moved;
 }
 
