@@ -14,9 +14,13 @@ for resource in "--type=5 --name=102 " "--type=14 --name=128 " "--type='WAVE' --
         status=1
     fi
 done
-# Icon 128 at every size Windows draws a program's icon at.
+# Icon 128 at every size Windows draws a program's icon at. Through a file: icotool cannot
+# read the 256 px PNG image from a pipe.
 if command -v icotool >/dev/null; then
-    sizes=$(wrestool -x --type=14 --name=128 "$exe" 2>/dev/null | icotool -l - 2>/dev/null |
+    icon=$(mktemp "${TMPDIR:-/tmp}/pelmar-icon.XXXXXX")
+    trap 'rm -f "$icon"' EXIT
+    wrestool -x --type=14 --name=128 "$exe" >"$icon" 2>/dev/null
+    sizes=$(icotool -l "$icon" 2>/dev/null |
         sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
     if [ "$sizes" != "16 24 32 48 256 " ]; then
         echo "FAIL: icon 128 has the sizes '${sizes:-none}', expected 16 24 32 48 256"

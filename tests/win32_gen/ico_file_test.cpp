@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/gen/ico_file.h"
+#include "png_reader.h"
 #include "res/icon.h"
 
 namespace pelmar {
@@ -63,8 +64,9 @@ TEST(IcoFile, HoldsTheIconPictureAndItsMask) {
     EXPECT_LT(transparent, icon.width * icon.height);
 }
 
-// The program's file: one entry per size, each pointing at an image of its own size whose
-// first pixel row (the bottom one in the file) is the picture's.
+// The program's file: one entry per size, each pointing at an image of its own size: below
+// 256 pixels a bitmap whose first pixel row (the bottom one in the file) is the picture's, at
+// 256 a PNG file that reads back as the picture.
 TEST(IcoFile, HoldsOneImageForEachSizeInTheGivenOrder) {
     std::vector<std::vector<std::uint32_t>> pictures;
     std::vector<IconImage> images;
@@ -80,16 +82,27 @@ TEST(IcoFile, HoldsOneImageForEachSizeInTheGivenOrder) {
         const auto size = static_cast<std::uint32_t>(images[i].width);
         EXPECT_EQ(ico[entry], size == 256 ? 0 : size) << size;  // 0 stands for 256
         EXPECT_EQ(ico[entry + 1], size == 256 ? 0 : size) << size;
+        EXPECT_EQ(Read16(ico, entry + 6), 32u) << size;
         const std::uint32_t bytes = Read32(ico, entry + 8);
         const std::uint32_t offset = Read32(ico, entry + 12);
         EXPECT_EQ(offset, end) << size;  // the images follow one another
-        EXPECT_EQ(bytes, 40 + size * size * 4 + (size + 31) / 32 * 4 * size) << size;
-        EXPECT_EQ(Read32(ico, offset + 4), size);
-        EXPECT_EQ(Read32(ico, offset + 8), size * 2);
-        const std::size_t bottomRow = offset + 40;
-        for (std::uint32_t x = 0; x < size; ++x) {
-            ASSERT_EQ(Read32(ico, bottomRow + x * 4), images[i].argb[(size - 1) * size + x])
-                << size << ": pixel " << x;
+        ASSERT_LE(std::size_t{offset} + bytes, ico.size()) << size;
+        if (size == 256) {
+            const PngRead png = ReadPng(ico, offset, bytes);
+            ASSERT_EQ(png.error, "");
+            EXPECT_EQ(png.width, size);
+            EXPECT_EQ(png.height, size);
+            ASSERT_EQ(png.argb.size(), pictures[i].size());
+            EXPECT_TRUE(png.argb == pictures[i]) << "the 256 px PNG is not the picture";
+        } else {
+            EXPECT_EQ(bytes, 40 + size * size * 4 + (size + 31) / 32 * 4 * size) << size;
+            EXPECT_EQ(Read32(ico, offset + 4), size);
+            EXPECT_EQ(Read32(ico, offset + 8), size * 2);
+            const std::size_t bottomRow = offset + 40;
+            for (std::uint32_t x = 0; x < size; ++x) {
+                ASSERT_EQ(Read32(ico, bottomRow + x * 4), images[i].argb[(size - 1) * size + x])
+                    << size << ": pixel " << x;
+            }
         }
         end = offset + bytes;
     }

@@ -1,7 +1,9 @@
 // The .ico layout: a directory of one entry per image, then each image as a bitmap without
 // its file header, twice as high as the picture (colour rows, then mask rows), rows from the
-// bottom.
+// bottom; or, at 256 pixels, as a PNG file.
 #include "platform/win32/gen/ico_file.h"
+
+#include "platform/win32/gen/png_file.h"
 
 namespace pelmar {
 namespace {
@@ -29,13 +31,7 @@ std::uint32_t MaskRowBytes(const IconImage& icon) {
     return (static_cast<std::uint32_t>(icon.width) + 31) / 32 * 4;
 }
 
-std::uint32_t ImageBytes(const IconImage& icon) {
-    const auto w = static_cast<std::uint32_t>(icon.width);
-    const auto h = static_cast<std::uint32_t>(icon.height);
-    return kInfoHeaderBytes + w * h * 4 + MaskRowBytes(icon) * h;
-}
-
-void PutImage(std::vector<std::uint8_t>& out, const IconImage& icon) {
+void PutBitmap(std::vector<std::uint8_t>& out, const IconImage& icon) {
     const auto w = static_cast<std::uint32_t>(icon.width);
     const auto h = static_cast<std::uint32_t>(icon.height);
     Put32(out, kInfoHeaderBytes);
@@ -59,30 +55,49 @@ void PutImage(std::vector<std::uint8_t>& out, const IconImage& icon) {
     }
 }
 
+// Windows reads a PNG image from Vista on; the smaller sizes stay bitmaps with their masks,
+// as in the system's own icons, for the readers that know nothing else.
+bool StoredAsPng(const IconImage& icon) {
+    return icon.width == 256 || icon.height == 256;
+}
+
+std::vector<std::uint8_t> Image(const IconImage& icon) {
+    if (StoredAsPng(icon)) return PngFile(icon);
+    std::vector<std::uint8_t> out;
+    PutBitmap(out, icon);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> IcoFile(const std::vector<IconImage>& images) {
     std::vector<std::uint8_t> out;
     if (images.empty() || images.size() > 0xFFFF) return out;
+    std::vector<std::vector<std::uint8_t>> stored;
     for (const IconImage& icon : images) {
         if (!Holdable(icon)) return out;
+        stored.push_back(Image(icon));
+        if (stored.back().empty()) return out;
     }
     Put16(out, 0);  // reserved
     Put16(out, 1);  // an icon, not a cursor
     Put16(out, static_cast<unsigned>(images.size()));
     std::uint32_t offset = kHeadBytes + kEntryBytes * static_cast<std::uint32_t>(images.size());
-    for (const IconImage& icon : images) {
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const IconImage& icon = images[i];
+        const auto bytes = static_cast<std::uint32_t>(stored[i].size());
         out.push_back(static_cast<std::uint8_t>(icon.width == 256 ? 0 : icon.width));
         out.push_back(static_cast<std::uint8_t>(icon.height == 256 ? 0 : icon.height));
         out.push_back(0);  // no palette
         out.push_back(0);  // reserved
         Put16(out, 1);     // planes
         Put16(out, 32);    // bits per pixel
-        Put32(out, ImageBytes(icon));
+        Put32(out, bytes);
         Put32(out, offset);
-        offset += ImageBytes(icon);
+        offset += bytes;
     }
-    for (const IconImage& icon : images) PutImage(out, icon);
+    for (const std::vector<std::uint8_t>& image : stored)
+        out.insert(out.end(), image.begin(), image.end());
     return out;
 }
 

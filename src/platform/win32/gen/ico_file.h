@@ -1,5 +1,5 @@
 // An icon file (.ico) from the icon's pixels: 32-bit images with their alpha channel and a
-// mask for the systems that draw without alpha.
+// mask for the systems that draw without alpha; an image 256 pixels a side as PNG instead.
 #pragma once
 
 #include <cstdint>
