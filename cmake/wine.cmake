@@ -14,6 +14,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 function(pelmar_add_wine_fixture)
   add_test(NAME wine.end_prefix_server
     COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${PELMAR_WINEPREFIX}
+            TMPDIR=${PELMAR_WINEPREFIX}.tmp
             sh -c "'${PELMAR_WINESERVER}' -k 2>/dev/null; '${PELMAR_WINESERVER}' -w")
   set_tests_properties(wine.end_prefix_server PROPERTIES FIXTURES_CLEANUP wine)
 endfunction()

@@ -112,6 +112,7 @@ private:
 
 // Exactly the calls one poll makes: per file an open, the fstat that proves it regular, the
 // transfer, a close; where O_DIRECT is refused, the synced open with its sync and cache drops.
+// The command file is opened as the poll opens it, existing, without O_CREAT.
 class BarePoll {
 public:
     explicit BarePoll(const BenchDisk& disk)
@@ -128,7 +129,7 @@ public:
         return *reinterpret_cast<const unsigned char(*)[kBlockSize]>(m_in.get());
     }
     void Run() {
-        int fd = ::open(m_command.c_str(), O_WRONLY | O_CREAT | kCommon | m_cacheFlag, 0644);
+        int fd = ::open(m_command.c_str(), O_WRONLY | kCommon | m_cacheFlag);
         ::fstat(fd, &m_status);
         benchmark::DoNotOptimize(::pwrite(fd, m_out.get(), kBlockSize, 0));
         if (!m_direct) {

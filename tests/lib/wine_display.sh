@@ -25,6 +25,10 @@ start_xvfb() {
 # real home folder (an installer's shortcut among them).
 new_wine_prefix() {
     export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64
+    # Wine makes its server's folder under TMPDIR and leaves it there: beside the prefix, it
+    # goes with the run's folder instead of staying in /tmp.
+    export TMPDIR=$1.tmp
+    mkdir -p "$TMPDIR"
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
     wineboot --init >"$1.boot" 2>&1 || { echo "FAIL: wineboot failed: $(tail -5 "$1.boot")"; return 1; }
     wineserver -w

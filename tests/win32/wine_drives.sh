@@ -9,6 +9,9 @@ shift 3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-wine-drives.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+# Wine's server folder, which it leaves behind, goes with the run's folder.
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 # No winemenubuilder: it writes into the real home folder.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 finish() {
