@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "link/drive_channel.h"
 #include "platform/linux/linux_drive_services.h"
@@ -65,10 +66,53 @@ private:
     LinuxDriveServices m_drives;
 };
 
-// The real poll: DriveChannel::ReadStatus, connected by a scan.
-class ChannelPoll {
+// Drive services that make the poll's system calls and nothing else: no name resolved, no
+// handle checked, nothing noted. The channel over them is the floor of this design, its
+// parse included, that real services can come near but not pass.
+class CallsOnlyDrives final : public DriveServices {
 public:
-    explicit ChannelPoll(const BenchDisk& disk)
+    explicit CallsOnlyDrives(const BenchDisk& disk)
+        : m_data((disk.Folder() / "DATA.TXT").string()),
+          m_command((disk.Folder() / "ZATA.TXT").string()) {}
+    DriveServices& Drives() { return *this; }
+
+    DriveKind KindOfDrive(const char* root) override {
+        return std::string_view(root) == "D:" ? DriveKind::Removable : DriveKind::NoRoot;
+    }
+    FileHandle OpenForRead(const char* path) override { return Open(path, O_RDONLY); }
+    FileHandle OpenForWrite(const char* path, CreateMode) override { return Open(path, O_WRONLY); }
+    bool QuerySize(FileHandle) override { return true; }
+    long ReadBlock(FileHandle file, void* block, std::size_t size) override {
+        return ::pread(static_cast<int>(file), block, size, 0);
+    }
+    long WriteBlock(FileHandle file, const void* block, std::size_t size) override {
+        return ::pwrite(static_cast<int>(file), block, size, 0);
+    }
+    void Close(FileHandle file) override { ::close(static_cast<int>(file)); }
+
+private:
+    FileHandle Open(const char* path, int flags) {
+        const std::string_view name(path);
+        const std::string* file = name == "D:DATA.TXT"   ? &m_data
+                                  : name == "D:ZATA.TXT" ? &m_command
+                                                         : nullptr;
+        if (file == nullptr) return kNoFile;
+        const int fd = ::open(file->c_str(), flags | kCommon | O_DIRECT);
+        if (fd >= 0) ::fstat(fd, &m_status);
+        return fd;
+    }
+
+    static constexpr int kCommon = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    std::string m_data;
+    std::string m_command;
+    struct stat m_status {};
+};
+
+// A poll through DriveChannel::ReadStatus over the given services, connected by a scan.
+template <typename Drives>
+class ChannelOn {
+public:
+    explicit ChannelOn(const BenchDisk& disk)
         : m_drives(disk),
           m_channel(std::make_unique<DriveChannel>(m_device, m_drives.Drives(), m_failures)) {
         m_channel->ScanDrives();
@@ -80,11 +124,15 @@ public:
     }
 
 private:
-    BenchDrives m_drives;
+    Drives m_drives;
     DeviceState m_device;
     IgnoreFailures m_failures;
     std::unique_ptr<DriveChannel> m_channel;
 };
+
+// The real poll.
+using ChannelPoll = ChannelOn<BenchDrives>;
+using ChannelOverCallsOnly = ChannelOn<CallsOnlyDrives>;
 
 // The poll's transfers through the services alone, without composing or parsing.
 class ServicesPoll {
@@ -273,6 +321,7 @@ BENCHMARK(SameSystemCallsByHand);
 BENCHMARK(ParseOneStatusBlock);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ChannelPoll);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ServicesPoll);
+BENCHMARK_TEMPLATE(AgainstBareCalls, ChannelOverCallsOnly);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ParseOnly);
 BENCHMARK_TEMPLATE(AgainstBareCalls, ParseAfterBareCalls);
 
