@@ -15,12 +15,6 @@ source "$here/stations.sh"
 
 pelmar=$1
 sim=$2
-skip() { echo "SKIP: $*"; exit 77; }
-fail() {
-    echo "FAIL: $*"
-    for f in "$work"/*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done
-    exit 1
-}
 check_tools
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-headless.XXXXXX")
 trap cleanup_stations EXIT

@@ -13,13 +13,6 @@ source "$here/stations.sh"
 
 pelmar=$1
 sim=$2
-skip() { echo "SKIP: $*"; exit 77; }
-fail() {
-    echo "FAIL: $*"
-    for f in "$work"/station*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done
-    tail -n 20 "$work/broker.log" 2>/dev/null | sed 's/^/  broker: /'
-    exit 1
-}
 check_tools
 command -v mosquitto_passwd >/dev/null || skip "mosquitto_passwd is not installed"
 

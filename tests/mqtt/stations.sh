@@ -1,6 +1,18 @@
 # shellcheck shell=bash
 # Sourced by the MQTT tests: stations on their own stand-ins, a subscriber, and the checks on
-# what it received. The caller defines fail and skip and sets pelmar, sim and work.
+# what it received. The caller sets pelmar, sim and work.
+
+skip() { echo "SKIP: $*"; exit 77; }
+# What went wrong, then what the stations said and the broker's last lines.
+fail() {
+    echo "FAIL: $*"
+    local f
+    for f in "$work"/*.err "$work"/station*.out; do
+        [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"
+    done
+    tail -n 30 "$work/broker.log" 2>/dev/null | sed 's/^/  broker: /'
+    exit 1
+}
 
 check_tools() {
     [ -e /dev/fuse ] || skip "no /dev/fuse"

@@ -16,13 +16,6 @@ source "$here/stations.sh"
 
 pelmar=$1
 sim=$2
-skip() { echo "SKIP: $*"; exit 77; }
-fail() {
-    echo "FAIL: $*"
-    for f in "$work"/station*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done
-    tail -n 30 "$work/broker.log" 2>/dev/null | sed 's/^/  broker: /'
-    exit 1
-}
 check_tools
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-mqtt.XXXXXX")

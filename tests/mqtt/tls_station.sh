@@ -12,13 +12,6 @@ source "$here/stations.sh"
 
 pelmar=$1
 sim=$2
-skip() { echo "SKIP: $*"; exit 77; }
-fail() {
-    echo "FAIL: $*"
-    for f in "$work"/station*.err "$work"/station*.out; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done
-    tail -n 5 "$work/broker.log" 2>/dev/null | sed 's/^/  broker: /'
-    exit 1
-}
 check_tools
 command -v openssl >/dev/null || skip "openssl is not installed"
 
