@@ -16,7 +16,7 @@ CPelmarApp::CPelmarApp(PanelWindow& window, ModalHost& host, DriveServices& driv
 int CPelmarApp::InitInstance() {
     // No profile root is registered: Linux has no registry, and on Windows the root would only
     // name a key that nothing reads or writes; the panel stores nothing under it anyway.
-    CPelmarDlg dialog(m_window, m_drives, m_sound, SystemLocalClock(), m_allocateBlock);
+    CPelmarDlg dialog(m_window, m_drives, m_sound, history::SystemWallClock(), m_allocateBlock);
     dialog.SetLinkLog(*m_log);
     if (m_recordFiles != nullptr) dialog.SetRecordFiles(*m_recordFiles);
     dialog.m_strRecordAtConnect = m_recordAtConnect;

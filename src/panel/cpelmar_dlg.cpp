@@ -11,7 +11,7 @@ namespace pelmar {
 // The channel reports its failures to the dialog, which owns the timer and the window; the
 // fonts and strings start empty and are filled by the connect sequence.
 CPelmarDlg::CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-                       LocalClock& clock, BlockAllocator allocateBlock)
+                       history::WallClock& clock, BlockAllocator allocateBlock)
     : DriveChannel(*this, drives, *this, allocateBlock),
       m_hIcon(&MainIcon()),
       m_window(window),

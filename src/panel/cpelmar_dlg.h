@@ -13,7 +13,6 @@
 #include "history/sample_history.h"
 #include "history/wall_clock.h"
 #include "link/drive_channel.h"
-#include "panel/local_clock.h"
 #include "panel/message_map.h"
 #include "panel/panel_menu.h"
 #include "panel/panel_window.h"
@@ -44,7 +43,7 @@ public:
     // `allocateBlock` gives the transfer block: the portable aligned allocation unless the
     // platform has its own page allocator.
     CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-               LocalClock& clock = SystemLocalClock(),
+               history::WallClock& clock = history::SystemWallClock(),
                BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     CPelmarDlg(const CPelmarDlg&) = delete;
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
@@ -167,7 +166,8 @@ public:
 protected:
     PanelWindow& m_window;
     SoundPlayer& m_sound;
-    LocalClock& m_clock;
+    // "Now" for the meter's clock and the record's proposed name, read in the PC's zone.
+    history::WallClock& m_clock;
 
 private:
     history::WallClock* m_wallClock = &history::SystemWallClock();

@@ -5,23 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 
 #include "device/mode_table.h"
 
 namespace pelmar {
 
 namespace {
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2 ? 1 : 0;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
 
 std::string Number(double value) {
     if (!std::isfinite(value)) return {};
@@ -49,22 +38,6 @@ const std::string& RecordHeader() {
     static const std::string header =
         "time,serial,kind,mode,value,unit,threshold,alarm,background\r\n";
     return header;
-}
-
-LocalInstant LocalInstantOf(std::chrono::system_clock::time_point instant) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
-    LocalInstant local{};
-    const std::tm* broken = std::localtime(&seconds);
-    if (broken == nullptr) return local;  // outside what the C library can break down
-    const std::tm tm = *broken;
-    local.time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-    // The offset is what the local fields read as UTC differ from the instant.
-    const long long asUtc = DaysFromCivil(local.time.year, static_cast<unsigned>(local.time.month),
-                                          static_cast<unsigned>(local.time.day)) *
-                                86400 +
-                            tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
-    local.utcOffsetMinutes = static_cast<int>((asUtc - static_cast<long long>(seconds)) / 60);
-    return local;
 }
 
 std::string IsoLocalTime(const LocalInstant& instant) {

@@ -6,21 +6,17 @@
 #include <string>
 
 #include "device/device_state.h"
+#include "history/civil_time.h"
 #include "history/sample.h"
-#include "panel/local_clock.h"
 
 namespace pelmar {
 
 // "time,serial,kind,mode,value,unit,threshold,alarm,background" and CRLF.
 const std::string& RecordHeader();
 
-// The PC's local time of an instant and its offset from UTC, through the C library's time
-// zone.
-struct LocalInstant {
-    LocalTime time;
-    int utcOffsetMinutes = 0;
-};
-LocalInstant LocalInstantOf(std::chrono::system_clock::time_point instant);
+using history::LocalInstant;
+using history::LocalInstantOf;
+using history::LocalTime;
 
 // ISO 8601 to the second with its offset: "2026-12-25T16:02:03+01:00".
 std::string IsoLocalTime(const LocalInstant& instant);

@@ -56,7 +56,8 @@ void CPelmarDlg::OnRecordItem() {
         return;
     }
     if (m_recordFiles == nullptr) return;
-    const std::string path = m_recordFiles->Choose(ProposedRecordName(*this, m_clock.Now()));
+    const std::string path =
+        m_recordFiles->Choose(ProposedRecordName(*this, LocalInstantOf(m_clock.Now()).time));
     if (!path.empty()) StartRecord(path);
 }
 
