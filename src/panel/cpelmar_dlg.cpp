@@ -1,8 +1,6 @@
 // Construction of the panel, its seeding and the channel's failure path.
 #include "panel/cpelmar_dlg.h"
 
-#include <algorithm>
-
 #include "panel/control_ids.h"
 #include "panel/texts.h"
 
@@ -37,17 +35,6 @@ void CPelmarDlg::OnLinkFailure(FailedTransfer transfer) {
     TryClosingCommands();
     ReleaseIoBlock();
     m_window.EndDialog(kResultCancel);
-}
-
-void CPelmarDlg::AddSampleSink(history::SampleSink& sink) {
-    if (std::find(m_sampleSinks.begin(), m_sampleSinks.end(), &sink) == m_sampleSinks.end()) {
-        m_sampleSinks.push_back(&sink);
-    }
-}
-
-void CPelmarDlg::RemoveSampleSink(history::SampleSink& sink) {
-    m_sampleSinks.erase(std::remove(m_sampleSinks.begin(), m_sampleSinks.end(), &sink),
-                        m_sampleSinks.end());
 }
 
 }  // namespace pelmar

@@ -51,11 +51,11 @@ std::string IsoLocalTime(const LocalInstant& instant) {
 }
 
 std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
-                       const DeviceState& identity) {
+                       const MeterIdentity& identity) {
     const ModeRow* row = ModeRowOf(sample.mode);
     std::string line = IsoLocalTime(when);
-    line += ',' + std::to_string(static_cast<std::uint32_t>(identity.m_nSerial));
-    line += ',' + std::to_string(identity.m_nKind);
+    line += ',' + std::to_string(identity.serial);
+    line += ',' + std::to_string(identity.kind);
     line += ',' + std::to_string(sample.mode);
     line += ',' + Number(sample.value);
     line += ',' + Field(row != nullptr ? row->units.Base() : "");
@@ -66,11 +66,10 @@ std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
     return line;
 }
 
-std::string ProposedRecordName(const DeviceState& identity, const LocalTime& now) {
+std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& now) {
     char text[80];
-    std::snprintf(text, sizeof text, "pelmar-%u-%04d%02d%02d-%02d%02d%02d.csv",
-                  static_cast<unsigned>(static_cast<std::uint32_t>(identity.m_nSerial)), now.year,
-                  now.month, now.day, now.hour, now.minute, now.second);
+    std::snprintf(text, sizeof text, "pelmar-%u-%04d%02d%02d-%02d%02d%02d.csv", identity.serial,
+                  now.year, now.month, now.day, now.hour, now.minute, now.second);
     return text;
 }
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "device/device_state.h"
+#include "device/meter_identity.h"
 #include "history/civil_time.h"
 #include "history/sample.h"
 
@@ -25,10 +25,10 @@ std::string IsoLocalTime(const LocalInstant& instant);
 // title shows it) and kind number, the mode number, value, base unit, threshold, alarm bit (0
 // or 1) and background. A value that is not finite is an empty field.
 std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
-                       const DeviceState& identity);
+                       const MeterIdentity& identity);
 
 // "pelmar-<serial>-<YYYYMMDD>-<HHMMSS>.csv", the name the save dialog proposes.
-std::string ProposedRecordName(const DeviceState& identity, const LocalTime& now);
+std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& now);
 
 // Whether a file's first bytes are those of a record this panel can append to: empty, or
 // starting with the header line.

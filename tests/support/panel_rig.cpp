@@ -29,6 +29,13 @@ std::chrono::system_clock::time_point ScriptedClock::Now() {
     return InstantOf(now);
 }
 
+Record& PanelRig::KeepRecord(RecordFiles& files) {
+    record = std::make_unique<Record>(model, files, dlg, clock);
+    dlg.m_stream.Add(*record);
+    dlg.SetRecord(*record);
+    return *record;
+}
+
 bool PanelRig::Connect(const StatusRecord& status) {
     drives.AddMeter(kLetter, status.Text());
     dlg.ScanDrives();

@@ -15,6 +15,7 @@
 #include "history/civil_time.h"
 #include "history/wall_clock.h"
 #include "panel/cpelmar_dlg.h"
+#include "panel/record.h"
 #include "panel/testing/panel_model.h"
 #include "support/fake_drives.h"
 #include "support/silent_sound.h"
@@ -75,11 +76,16 @@ struct PanelRig {
     Commands Sent() const;
     Commands SentWithPolls() const;
 
+    // A record on `files`, fed by the dialog's stream and asked by its menu, as the
+    // application keeps one; its proposed names take the scripted clock's time.
+    Record& KeepRecord(RecordFiles& files);
+
     FakeDrives drives;
     SilentSound sound;
     ScriptedClock clock;
     PanelModel model;
     CPelmarDlg dlg{model, drives, sound, clock};
+    std::unique_ptr<Record> record;
 
 private:
     void Forget();

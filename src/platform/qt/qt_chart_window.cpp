@@ -83,7 +83,7 @@ QRadioButton* QtChartWindow::SpanButton(history::ChartSpan span) const {
 void QtChartWindow::Open() {
     if (m_dialog == nullptr) return;
     if (!m_following) {
-        m_dialog->AddSampleSink(*this);
+        m_dialog->m_stream.Add(*this);
         m_following = true;
     }
     Relayout();
@@ -99,7 +99,7 @@ void QtChartWindow::Detach() {
 }
 
 void QtChartWindow::Unfollow() {
-    if (m_following && m_dialog != nullptr) m_dialog->RemoveSampleSink(*this);
+    if (m_following && m_dialog != nullptr) m_dialog->m_stream.Remove(*this);
     m_following = false;
 }
 
@@ -113,7 +113,7 @@ void QtChartWindow::SetSpan(history::ChartSpan span) {
 bool QtChartWindow::Relayout() {
     if (m_dialog == nullptr) return false;
     const bool changed =
-        m_view.Update(m_dialog->m_history, m_span, m_area->width(), m_area->height(),
+        m_view.Update(m_dialog->m_stream.History(), m_span, m_area->width(), m_area->height(),
                       ChartMetricsOf(m_area->font()), history::SystemTimeZone());
     if (changed) m_area->setAccessibleDescription(FromUtf8(m_view.Layout().summary));
     return changed;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/station_identity.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
@@ -84,13 +83,12 @@ std::unique_ptr<Publishing> Publishing::Make(const PanelOptions& options, CPelma
     publish::PublisherOptions publisherOptions;
     publisherOptions.prefix = url.url.prefix;
     publisherOptions.discovery = options.haDiscovery;
-    // Asked on the first sample, on the tick's thread, while the panel runs.
-    auto identity = [&app] { return StationIdentityOf(*app.Meter()); };
-    parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions), identity,
+    // The meter's identity comes with the panel's stream, at the connect.
+    parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions),
                                                             parts->transport, parts->log);
     parts->publisher->SetBrokerName(publish::BrokerUrlText(url.url));
     parts->transport.SetPublisher(*parts->publisher);
-    app.AddSampleSink(*parts->publisher);
+    app.SetPublisher(*parts->publisher);
     return std::unique_ptr<Publishing>(new Publishing(std::move(parts)));
 }
 

@@ -164,7 +164,7 @@ void Win32ChartWindow::Open(HWND owner) {
     if (m_hwnd == nullptr) Create(owner);
     if (m_hwnd == nullptr) return;
     if (!m_following) {
-        m_dialog->AddSampleSink(*this);
+        m_dialog->m_stream.Add(*this);
         m_following = true;
     }
     if (Relayout()) InvalidateRect(m_area, nullptr, FALSE);
@@ -174,7 +174,7 @@ void Win32ChartWindow::Open(HWND owner) {
 }
 
 void Win32ChartWindow::Unfollow() {
-    if (m_following && m_dialog != nullptr) m_dialog->RemoveSampleSink(*this);
+    if (m_following && m_dialog != nullptr) m_dialog->m_stream.Remove(*this);
     m_following = false;
 }
 
@@ -219,8 +219,9 @@ bool Win32ChartWindow::Relayout() {
     if (m_dialog == nullptr || m_area == nullptr) return false;
     RECT client{};
     GetClientRect(m_area, &client);
-    const bool changed = m_view.Update(m_dialog->m_history, m_span, client.right, client.bottom,
-                                       MetricsOf(m_area, m_font), history::SystemTimeZone());
+    const bool changed =
+        m_view.Update(m_dialog->m_stream.History(), m_span, client.right, client.bottom,
+                      MetricsOf(m_area, m_font), history::SystemTimeZone());
     if (changed) SetWindowTextW(m_area, Utf16(m_view.Layout().summary).c_str());
     return changed;
 }
