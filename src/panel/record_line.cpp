@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "device/mode_table.h"
+#include "device/sample_fields.h"
+#include "history/sample_fields.h"
 
 namespace pelmar {
 
 namespace {
 
-std::string Number(double value) {
+std::string NumberText(double value) {
     if (!std::isfinite(value)) return {};
     // Fixed notation, as a spreadsheet reads it, and the shortest that reads back the same.
     char text[400];
@@ -32,11 +33,28 @@ std::string Field(const std::string& text) {
     return quoted + '"';
 }
 
+// The record's spelling of each kind of field.
+struct CsvFormat {
+    const LocalInstant& when;
+    std::string Time(std::chrono::system_clock::time_point) const { return IsoLocalTime(when); }
+    std::string Whole(long long n) const { return std::to_string(n); }
+    std::string Number(double x) const { return NumberText(x); }
+    std::string Text(const char* s) const { return Field(s); }
+    std::string Flag(bool b) const { return b ? "1" : "0"; }
+};
+
 }  // namespace
 
 const std::string& RecordHeader() {
-    static const std::string header =
-        "time,serial,kind,mode,value,unit,threshold,alarm,background\r\n";
+    static const std::string header = [] {
+        std::string names;
+        for (const SampleField& field : kSampleFields) {
+            if (!field.inRecord) continue;
+            if (!names.empty()) names += ',';
+            names += field.name;
+        }
+        return names + "\r\n";
+    }();
     return header;
 }
 
@@ -52,18 +70,15 @@ std::string IsoLocalTime(const LocalInstant& instant) {
 
 std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
                        const MeterIdentity& identity) {
-    const ModeRow* row = ModeRowOf(sample.mode);
-    std::string line = IsoLocalTime(when);
-    line += ',' + std::to_string(identity.serial);
-    line += ',' + std::to_string(identity.kind);
-    line += ',' + std::to_string(sample.mode);
-    line += ',' + Number(sample.value);
-    line += ',' + Field(row != nullptr ? row->units.Base() : "");
-    line += ',' + Number(sample.threshold);
-    line += sample.alarm ? ",1," : ",0,";
-    line += Number(sample.background);
-    line += "\r\n";
-    return line;
+    const CsvFormat csv{when};
+    std::string line;
+    const char* separator = "";
+    for (const SampleField& field : kSampleFields) {
+        if (!field.inRecord) continue;
+        line += separator + history::Written(history::ValueOf(field.id, sample, identity), csv);
+        separator = ",";
+    }
+    return line + "\r\n";
 }
 
 std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& now) {
