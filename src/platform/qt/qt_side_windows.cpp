@@ -20,7 +20,7 @@ QString FromUtf8(const std::string& text) {
 
 void QtPanelWindow::OpenChart() {
     if (!Live()) return;
-    if (m_chart == nullptr) m_chart = new QtChartWindow(*m_run.Dialog(), this);
+    if (m_chart == nullptr) m_chart = new QtChartWindow(m_run.Dialog()->m_stream, this);
     m_chart->Open();
 }
 

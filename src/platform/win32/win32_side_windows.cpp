@@ -20,7 +20,7 @@ bool ShiftDown() {
 
 void Win32PanelWindow::OpenChart() {
     if (!Live()) return;
-    if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, *m_run.Dialog());
+    if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, m_run.Dialog()->m_stream);
     m_chart->Open(m_hwnd);
 }
 
