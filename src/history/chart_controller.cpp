@@ -3,8 +3,7 @@
 
 namespace pelmar::history {
 
-ChartController::ChartController(SampleStream& stream, ChartSurface& surface,
-                                 const TimeZone& zone)
+ChartController::ChartController(SampleStream& stream, ChartSurface& surface, const TimeZone& zone)
     : m_stream(&stream), m_surface(surface), m_zone(zone) {}
 
 void ChartController::Open() {
