@@ -27,8 +27,8 @@ Sample At(int second, double value, int mode = 1, bool alarm = false) {
 
 TEST(ChartSteps, TheSelectionKeepsTheNewestModeWithinTheSpan) {
     SampleHistory h;
-    h.Append(At(-700, 9.0));         // before the ten minutes
-    h.Append(At(-300, 5.0, 0));      // another mode
+    h.Append(At(-700, 9.0));     // before the ten minutes
+    h.Append(At(-300, 5.0, 0));  // another mode
     h.Append(At(-200, 0.10));
     h.Append(At(-100, 0.40));
     h.Append(At(0, 0.20));

@@ -11,14 +11,11 @@
 
 #include "history/chart_texts.h"
 #include "platform/qt/qt_chart_painter.h"
+#include "platform/qt/qt_text.h"
 
 namespace pelmar {
 
 namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 constexpr int kInitialWidth = 640;
 constexpr int kInitialHeight = 360;
