@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,8 +87,7 @@ public:
     bool PreTranslateMessage(Key key);
 
     // --- the panel's menu: panel/panel_menu.cpp, the About box panel/about_box.cpp
-    // The items in the order shown, with the record item's state (OnRecordItem: the record's
-    // group below).
+    // The items in the order shown, with the record item's state.
     std::vector<MenuItem> PanelMenu() const;
     void OnChartItem();
     void OnAboutItem();
