@@ -58,7 +58,7 @@ struct ChartWork {
     std::string Figure(double value) const;
 
     ChartLayout& out;
-    const ChartMetrics& m;
+    ChartMetrics m;  // a copy: two ints, and a step may outlive the caller's temporary
     const TimeZone& zone;
     ChartSpan span;
     int top = 0, bottom = 0, plotHeight = 0;
