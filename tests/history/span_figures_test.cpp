@@ -1,0 +1,286 @@
+// What a span gave, against figures worked out by hand: the dose as trapezoids of the rate
+// over the intervals that are not gaps, the alarm's time the same way, min, max and mean.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "device/modes.h"
+#include "history/span_figures.h"
+
+namespace pelmar::history {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::system_clock;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Point {
+    int ms;  // after the start
+    int mode;
+    double value;
+    bool alarm;
+};
+
+system_clock::time_point Start() {
+    return system_clock::time_point(std::chrono::seconds(1'800'000'000));
+}
+
+std::vector<Sample> SamplesOf(const std::vector<Point>& points) {
+    std::vector<Sample> samples;
+    for (const Point& p : points) {
+        Sample s;
+        s.time = Start() + milliseconds(p.ms);
+        s.mode = p.mode;
+        s.value = p.value;
+        s.alarm = p.alarm;
+        s.threshold = 5000;
+        samples.push_back(s);
+    }
+    return samples;
+}
+
+constexpr int G = MODE_GAMMA;
+constexpr int S = MODE_SEARCH;
+
+TEST(SpanFigures, AgainstAHandWorkedTable) {
+    const struct {
+        const char* what;
+        int mode;
+        std::vector<Point> points;
+        int fromMs, toMs;
+        std::size_t count;
+        double minimum, maximum, mean;
+        double dose;  // мкЗв
+        int coveredMs, inAlarmMs;
+    } cases[] = {
+        // (3600+3600)/2 + (3600+7200)/2 + (7200+0)/2 мкЗв/ч over a second each: 1 + 1.5 + 1.
+        {"rates a second apart",
+         G,
+         {{0, G, 3600, false}, {1000, G, 3600, false}, {2000, G, 7200, true}, {3000, G, 0, true}},
+         0,
+         3000,
+         4,
+         0,
+         7200,
+         3600,
+         3.5,
+         3000,
+         1500},
+        {"a missed poll is a gap",
+         G,
+         {{0, G, 3600, false},
+          {1000, G, 3600, false},
+          {4000, G, 3600, false},
+          {5000, G, 3600, false}},
+         0,
+         5000,
+         4,
+         3600,
+         3600,
+         3600,
+         2,
+         2000,
+         0},
+        {"the gap bound itself still joins",
+         G,
+         {{0, G, 3600, false}, {2500, G, 3600, true}},
+         0,
+         2500,
+         2,
+         3600,
+         3600,
+         3600,
+         2.5,
+         2500,
+         1250},
+        {"a millisecond past it does not",
+         G,
+         {{0, G, 3600, false}, {2501, G, 3600, true}},
+         0,
+         2501,
+         2,
+         3600,
+         3600,
+         3600,
+         0,
+         0,
+         0},
+        {"another mode between",
+         G,
+         {{0, G, 3600, false},
+          {1000, S, 100, true},
+          {2000, G, 3600, false},
+          {3000, G, 3600, false}},
+         0,
+         3000,
+         3,
+         3600,
+         3600,
+         3600,
+         1,
+         1000,
+         0},
+        {"a value not finite between",
+         G,
+         {{0, G, 3600, false},
+          {1000, G, kNaN, true},
+          {2000, G, 3600, false},
+          {3000, G, 3600, false}},
+         0,
+         3000,
+         3,
+         3600,
+         3600,
+         3600,
+         1,
+         1000,
+         0},
+        {"the clock set back",
+         G,
+         {{10000, G, 3600, false},
+          {11000, G, 3600, false},
+          {5000, G, 3600, false},
+          {6000, G, 3600, false}},
+         0,
+         20000,
+         4,
+         3600,
+         3600,
+         3600,
+         2,
+         2000,
+         0},
+        {"two polls at one instant",
+         G,
+         {{0, G, 3600, true}, {0, G, 7200, true}, {1000, G, 3600, true}},
+         0,
+         1000,
+         3,
+         3600,
+         7200,
+         4800,
+         1.5,
+         1000,
+         1000},
+        // The interval from 0 to 1 s ends inside the range, so it is the range's.
+        {"an interval belongs to the range of its end",
+         G,
+         {{0, G, 3600, true}, {1000, G, 3600, true}, {2000, G, 3600, true}, {3000, G, 3600, true}},
+         1000,
+         2000,
+         2,
+         3600,
+         3600,
+         3600,
+         2,
+         2000,
+         2000},
+        {"one alarmed poll among quiet ones",
+         G,
+         {{0, G, 1, false}, {1000, G, 1, true}, {2000, G, 1, false}},
+         0,
+         2000,
+         3,
+         1,
+         1,
+         1,
+         2.0 / 3600,
+         2000,
+         1000},
+        {"a count rate has no dose, its alarm still counts",
+         S,
+         {{0, S, 60, true}, {1000, S, 120, true}, {2000, G, 3600, true}},
+         0,
+         2000,
+         2,
+         60,
+         120,
+         90,
+         0,
+         1000,
+         1000},
+        {"no sample of the quantity",
+         G,
+         {{0, S, 60, true}, {1000, S, 60, true}},
+         0,
+         1000,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"negative readings are averaged as they are",
+         G,
+         {{0, G, -3600, false}, {1000, G, 3600, false}},
+         0,
+         1000,
+         2,
+         -3600,
+         3600,
+         0,
+         0,
+         1000,
+         0},
+    };
+    for (const auto& c : cases) {
+        const SpanFigures f =
+            FiguresOf(SamplesOf(c.points), c.mode, Start() + milliseconds(c.fromMs),
+                      Start() + milliseconds(c.toMs));
+        EXPECT_EQ(f.count, c.count) << c.what;
+        EXPECT_EQ(f.minimum, c.minimum) << c.what;
+        EXPECT_EQ(f.maximum, c.maximum) << c.what;
+        EXPECT_DOUBLE_EQ(f.mean, c.mean) << c.what;
+        EXPECT_EQ(f.hasDose, c.mode == G) << c.what;
+        EXPECT_NEAR(f.dose, c.dose, 1e-12) << c.what;
+        EXPECT_EQ(f.covered, milliseconds(c.coveredMs)) << c.what;
+        EXPECT_EQ(f.inAlarm, milliseconds(c.inAlarmMs)) << c.what;
+    }
+}
+
+TEST(SpanFigures, AnHourAtABackgroundGivesItsRateInDose) {
+    std::vector<Point> points;
+    for (int s = 0; s <= 3600; ++s) points.push_back({s * 1000, G, 0.12, false});
+    const SpanFigures f = FiguresOf(SamplesOf(points), G, Start(), Start() + std::chrono::hours(1));
+    EXPECT_EQ(f.count, 3601u);
+    EXPECT_NEAR(f.dose, 0.12, 1e-12);
+    EXPECT_EQ(f.covered, std::chrono::hours(1));
+    EXPECT_EQ(f.inAlarm, system_clock::duration::zero());
+}
+
+TEST(SpanFigures, TheHistoryGivesWhatItsSamplesGive) {
+    // More samples than the ring keeps, mode changes and a missed poll among them; the range
+    // starts and ends inside.
+    std::vector<Point> points;
+    for (int s = 0; s < 400; ++s) {
+        const int mode = s % 97 < 10 ? S : G;
+        points.push_back(
+            {s * 1000 + (s > 250 ? 3000 : 0), mode, 0.1 + (s % 13) * 0.05, s % 31 < 4});
+    }
+    const std::vector<Sample> samples = SamplesOf(points);
+    SampleHistory history(300);
+    for (const Sample& s : samples) history.Append(s);
+    const std::vector<Sample> kept(samples.end() - 300, samples.end());
+    for (const auto& range :
+         {std::pair{150'000, 350'000}, std::pair{100'000, 500'000}, std::pair{249'500, 254'500}}) {
+        const auto from = Start() + milliseconds(range.first);
+        const auto to = Start() + milliseconds(range.second);
+        const SpanFigures a = FiguresOf(history, G, from, to);
+        const SpanFigures b = FiguresOf(kept, G, from, to);
+        EXPECT_EQ(a.count, b.count) << range.first;
+        EXPECT_EQ(a.minimum, b.minimum) << range.first;
+        EXPECT_EQ(a.maximum, b.maximum) << range.first;
+        EXPECT_EQ(a.dose, b.dose) << range.first;
+        EXPECT_EQ(a.covered, b.covered) << range.first;
+        EXPECT_EQ(a.inAlarm, b.inAlarm) << range.first;
+        EXPECT_GT(a.count, 0u) << range.first;
+    }
+}
+
+}  // namespace
+}  // namespace pelmar::history
