@@ -96,6 +96,7 @@ public:
         }
         close(fd);
         m_ok = written == text.size();
+        m_bytes = written;
     }
     ~RecordFile() {
         if (!m_path.empty()) std::remove(m_path.c_str());
@@ -104,15 +105,17 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
     const std::string& Path() const { return m_path; }
     bool Ok() const { return m_ok; }
+    std::size_t Bytes() const { return m_bytes; }
 
 private:
     std::string m_path;
     bool m_ok = false;
+    std::size_t m_bytes = 0;
 };
 
 void Report(benchmark::State& state, const RecordReader& reader, long lines, long long heldBytes,
             long long peakBytes) {
-    if (reader.Samples().size() != static_cast<std::size_t>(lines) || reader.BadLines() != 0) {
+    if (reader.Samples().Size() != static_cast<std::size_t>(lines) || reader.BadLines() != 0) {
         state.SkipWithError("the record did not read back whole");
         return;
     }
@@ -133,6 +136,7 @@ void BM_ReadRecordFromMemory(benchmark::State& state) {
         const long long before = g_liveBytes;
         g_peakBytes = before;
         RecordReader reader;
+        reader.ExpectBytes(text.size());
         for (std::size_t at = 0; at < text.size(); at += kChunk) {
             reader.Feed(std::string_view(text).substr(at, kChunk));
         }
@@ -158,6 +162,7 @@ void BM_ReadRecordFromFile(benchmark::State& state) {
         const long long before = g_liveBytes;
         g_peakBytes = before;
         RecordReader reader;
+        reader.ExpectBytes(file.Bytes());
         std::FILE* in = std::fopen(file.Path().c_str(), "rb");
         if (in == nullptr) {
             state.SkipWithError("cannot open the record's file");

@@ -20,17 +20,17 @@ bool SameBits(double a, double b) {
 }
 
 bool SameSamples(const RecordReader& a, const RecordReader& b) {
-    if (a.Samples().size() != b.Samples().size()) return false;
-    for (std::size_t i = 0; i < a.Samples().size(); ++i) {
-        const Sample& x = a.Samples()[i];
-        const Sample& y = b.Samples()[i];
+    if (a.Samples().Size() != b.Samples().Size()) return false;
+    for (std::size_t i = 0; i < a.Samples().Size(); ++i) {
+        const Sample x = a.Samples()[i];
+        const Sample y = b.Samples()[i];
         if (x.time != y.time || x.mode != y.mode || x.alarm != y.alarm ||
             !SameBits(x.value, y.value) || !SameBits(x.threshold, y.threshold) ||
             !SameBits(x.background, y.background)) {
             return false;
         }
     }
-    return a.Identities().size() == b.Identities().size();
+    return a.Samples().Runs() == b.Samples().Runs();
 }
 
 }  // namespace
@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (whole.PendingBytes() > pelmar::history::kLongestRecordLine + 1) std::abort();
-    if (whole.Samples().size() + whole.BadLines() > whole.LinesRead()) std::abort();
-    for (const Sample& s : whole.Samples()) {
+    if (whole.Samples().Size() + whole.BadLines() > whole.LinesRead()) std::abort();
+    whole.Samples().ForEach(0, [](const Sample& s) {
         if (std::isinf(s.value) || std::isinf(s.threshold) || std::isinf(s.background)) {
             std::abort();
         }
-    }
+    });
 
     // The bytes up to the first line end as one line: parsed alone, a line read is that line.
     const std::string_view line = bytes.substr(0, bytes.find('\n'));

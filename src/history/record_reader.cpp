@@ -2,6 +2,7 @@
 // that arrived whole in one chunk.
 #include "history/record_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -177,6 +178,14 @@ bool ParseRecordLine(std::string_view line, Sample& sample, RecordIdentity& iden
     return true;
 }
 
+void RecordReader::ExpectBytes(std::uint64_t fileBytes) {
+    // A dose rate's line as the panel writes it is 60 to 70 bytes; too little room costs one
+    // copy, too much a tenth more.
+    constexpr std::uint64_t kBytesPerLine = 60;
+    constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 22;  // 48 days, whatever the size
+    m_samples.Reserve(static_cast<std::size_t>(std::min(fileBytes / kBytesPerLine, kMostReserved)));
+}
+
 void RecordReader::Feed(std::string_view bytes) {
     if (m_refusal != RecordRefusal::None) return;
     if (!bytes.empty()) m_anyByte = true;
@@ -218,10 +227,63 @@ void RecordReader::Finish() {
     m_refusal = m_anyByte ? RecordRefusal::NoHeader : RecordRefusal::Empty;
 }
 
-std::vector<Sample> RecordReader::TakeSamples() {
-    std::vector<Sample> taken;
-    taken.swap(m_samples);
+RecordedSamples RecordReader::TakeSamples() {
+    RecordedSamples taken;
+    std::swap(taken, m_samples);
     return taken;
+}
+
+namespace {
+
+// Equal bits: a NaN threshold continues a run of NaN thresholds.
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+void RecordedSamples::Append(const Sample& s, const RecordIdentity& identity) {
+    const bool sameRun = !m_runs.empty() && m_runs.back().mode == s.mode &&
+                         SameBits(m_runs.back().threshold, s.threshold) &&
+                         SameBits(m_runs.back().background, s.background) &&
+                         m_runs.back().identity == identity;
+    if (!sameRun) m_runs.push_back({Size(), s.mode, s.threshold, s.background, identity});
+    m_ticks.push_back(s.time.time_since_epoch().count());
+    m_values.push_back(s.value);
+    m_alarms.push_back(s.alarm);
+}
+
+void RecordedSamples::Reserve(std::size_t samples) {
+    m_ticks.reserve(samples);
+    m_values.reserve(samples);
+    m_alarms.reserve(samples);
+}
+
+Sample RecordedSamples::operator[](std::size_t i) const {
+    return Unpacked(i, m_runs[RunOf(i)]);
+}
+
+std::size_t RecordedSamples::RunOf(std::size_t i) const {
+    // The last run that starts at or before i.
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), i,
+                                        [](std::size_t at, const Run& r) { return at < r.first; });
+    return static_cast<std::size_t>(after - m_runs.begin()) - 1;
+}
+
+Sample RecordedSamples::Unpacked(std::size_t i, const Run& run) const {
+    Sample s;
+    s.time = TimeAt(i);
+    s.mode = run.mode;
+    s.value = m_values[i];
+    s.threshold = run.threshold;
+    s.alarm = m_alarms[i];
+    s.background = run.background;
+    return s;
+}
+
+std::size_t RecordedSamples::HeapBytes() const {
+    return m_ticks.capacity() * sizeof(std::int64_t) + m_values.capacity() * sizeof(double) +
+           m_alarms.capacity() / 8 + m_runs.capacity() * sizeof(Run);
 }
 
 void RecordReader::Line(std::string_view line) {
@@ -238,10 +300,7 @@ void RecordReader::Line(std::string_view line) {
         Bad();
         return;
     }
-    if (m_identities.empty() || !(m_identities.back().identity == identity)) {
-        m_identities.push_back({m_samples.size(), identity});
-    }
-    m_samples.push_back(sample);
+    m_samples.Append(sample, identity);
 }
 
 void RecordReader::HeaderLine(std::string_view line) {

@@ -3,6 +3,7 @@
 // memory whole, and a file still being appended to can be read up to its last whole line.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,10 +23,52 @@ struct RecordIdentity {
     }
 };
 
-// Samples from index `first` on carry this identity, up to the next run's first.
-struct IdentityRun {
-    std::size_t first = 0;
-    RecordIdentity identity;
+// A record's samples, kept as a week of them needs: each sample's time, value and alarm bit
+// (16 bytes and a bit), and what rarely changes from one line to the next (the mode, the
+// threshold, the background, the meter) once per run of equal lines. Read like the history.
+class RecordedSamples {
+public:
+    void Append(const Sample& sample, const RecordIdentity& identity);
+    void Reserve(std::size_t samples);
+
+    std::size_t Size() const { return m_ticks.size(); }
+    bool Empty() const { return m_ticks.empty(); }
+    // In the order of the record's lines; i must be below Size().
+    Sample operator[](std::size_t i) const;
+    std::chrono::system_clock::time_point TimeAt(std::size_t i) const {
+        return std::chrono::system_clock::time_point(
+            std::chrono::system_clock::duration(m_ticks[i]));
+    }
+    RecordIdentity IdentityAt(std::size_t i) const { return m_runs[RunOf(i)].identity; }
+    // Calls f(sample) for each sample from index `first` on, the runs walked in step.
+    template <typename F>
+    void ForEach(std::size_t first, F&& f) const {
+        if (first >= Size()) return;
+        std::size_t run = RunOf(first);
+        for (std::size_t i = first; i < Size(); ++i) {
+            while (run + 1 < m_runs.size() && m_runs[run + 1].first <= i) ++run;
+            f(Unpacked(i, m_runs[run]));
+        }
+    }
+    // How many runs of equal mode, threshold, background and meter the samples make.
+    std::size_t Runs() const { return m_runs.size(); }
+    // The heap the samples hold, reserve included.
+    std::size_t HeapBytes() const;
+
+private:
+    struct Run {
+        std::size_t first;  // the first sample of the run
+        int mode;
+        double threshold, background;
+        RecordIdentity identity;
+    };
+    std::size_t RunOf(std::size_t i) const;
+    Sample Unpacked(std::size_t i, const Run& run) const;
+
+    std::vector<std::int64_t> m_ticks;  // the clock's ticks since its epoch
+    std::vector<double> m_values;
+    std::vector<bool> m_alarms;
+    std::vector<Run> m_runs;
 };
 
 enum class RecordRefusal {
@@ -41,6 +84,10 @@ inline constexpr std::size_t kLongestRecordLine = 4096;
 
 class RecordReader {
 public:
+    // The file's size, when known before its bytes: room for its samples is made at once, so
+    // a week's record is not copied as it grows.
+    void ExpectBytes(std::uint64_t fileBytes);
+
     // The next bytes of the file, in order. Once refused, bytes are ignored.
     void Feed(std::string_view bytes);
 
@@ -57,9 +104,8 @@ public:
 
     // The samples in the order of their lines, each in the base unit of its mode; a value the
     // record left empty (it was not finite) is NaN.
-    const std::vector<Sample>& Samples() const { return m_samples; }
-    std::vector<Sample> TakeSamples();
-    const std::vector<IdentityRun>& Identities() const { return m_identities; }
+    const RecordedSamples& Samples() const { return m_samples; }
+    RecordedSamples TakeSamples();
 
     // Lines skipped: not of the record's form, a field out of range, a unit that is not its
     // mode's, cut short or overlong. The header is line 1.
@@ -83,8 +129,7 @@ private:
     std::size_t m_lineNumber = 0;
     std::size_t m_badLines = 0;
     std::size_t m_firstBadLine = 0;
-    std::vector<Sample> m_samples;
-    std::vector<IdentityRun> m_identities;
+    RecordedSamples m_samples;
 };
 
 // One line of the record, without its line end, as a sample and the meter it came from;

@@ -176,7 +176,7 @@ TEST(RecordReader, WhatAFileMustStartWith) {
     for (const auto& c : cases) {
         const RecordReader reader = ReadAll(c.text);
         EXPECT_EQ(reader.Refusal(), c.refusal) << c.what;
-        EXPECT_EQ(reader.Samples().size(), c.samples) << c.what;
+        EXPECT_EQ(reader.Samples().Size(), c.samples) << c.what;
         EXPECT_EQ(reader.BadLines(), 0u) << c.what;
     }
 }
@@ -203,7 +203,7 @@ TEST(RecordReader, SkipsAndCountsBadLinesAndReadsTheRest) {
                              GoodLine(5);
     const RecordReader reader = ReadAll(text);
     EXPECT_EQ(reader.Refusal(), RecordRefusal::None);
-    ASSERT_EQ(reader.Samples().size(), 3u);
+    ASSERT_EQ(reader.Samples().Size(), 3u);
     EXPECT_EQ(reader.Samples()[0].value, 0.1);
     EXPECT_EQ(reader.Samples()[1].value, 0.2);
     EXPECT_EQ(reader.Samples()[2].value, 0.5);
@@ -226,19 +226,19 @@ TEST(RecordReader, ALastLineBeingAppendedIsNeitherReadNorBad) {
     reader.Feed(kHead + GoodLine(1) + last.substr(0, 30));
     reader.Finish();
     EXPECT_EQ(reader.Refusal(), RecordRefusal::None);
-    EXPECT_EQ(reader.Samples().size(), 1u);
+    EXPECT_EQ(reader.Samples().Size(), 1u);
     EXPECT_EQ(reader.BadLines(), 0u);
     EXPECT_EQ(reader.PendingBytes(), 30u);
     // The panel ends the line; the reader goes on from where it was.
     reader.Feed(last.substr(30) + GoodLine(3));
     reader.Finish();
-    ASSERT_EQ(reader.Samples().size(), 3u);
+    ASSERT_EQ(reader.Samples().Size(), 3u);
     EXPECT_EQ(reader.Samples()[1].value, 0.2);
     EXPECT_EQ(reader.PendingBytes(), 0u);
     // Its CR has come, its LF not yet.
     reader.Feed(GoodLine(4).substr(0, GoodLine(4).size() - 1));
     reader.Finish();
-    EXPECT_EQ(reader.Samples().size(), 3u);
+    EXPECT_EQ(reader.Samples().Size(), 3u);
     EXPECT_EQ(reader.BadLines(), 0u);
 }
 
@@ -252,7 +252,7 @@ TEST(RecordReader, AnOverlongLineIsOneBadLineAndHeldNoLonger) {
     // The same in one chunk.
     reader.Feed(std::string(3 * kLongestRecordLine, ',') + "\r\n" + GoodLine(3));
     reader.Finish();
-    EXPECT_EQ(reader.Samples().size(), 3u);
+    EXPECT_EQ(reader.Samples().Size(), 3u);
     EXPECT_EQ(reader.BadLines(), 2u);
     EXPECT_EQ(reader.FirstBadLine(), 3u);
 }
@@ -262,13 +262,13 @@ TEST(RecordReader, TheSameWhateverTheChunks) {
     for (int i = 0; i < 12; ++i) text += GoodLine(i);
     text += "bad\r\n" + GoodLine(40, 0, "1/мин") + GoodLine(41).substr(0, 17);
     const RecordReader whole = ReadAll(text);
-    ASSERT_EQ(whole.Samples().size(), 13u);
+    ASSERT_EQ(whole.Samples().Size(), 13u);
     for (std::size_t chunk = 1; chunk <= text.size(); ++chunk) {
         RecordReader reader;
         for (std::size_t at = 0; at < text.size(); at += chunk) reader.Feed(text.substr(at, chunk));
         reader.Finish();
-        ASSERT_EQ(reader.Samples().size(), whole.Samples().size()) << chunk;
-        for (std::size_t i = 0; i < whole.Samples().size(); ++i) {
+        ASSERT_EQ(reader.Samples().Size(), whole.Samples().Size()) << chunk;
+        for (std::size_t i = 0; i < whole.Samples().Size(); ++i) {
             EXPECT_EQ(reader.Samples()[i].time, whole.Samples()[i].time) << chunk;
             EXPECT_EQ(reader.Samples()[i].value, whole.Samples()[i].value) << chunk;
             EXPECT_EQ(reader.Samples()[i].mode, whole.Samples()[i].mode) << chunk;
@@ -279,19 +279,66 @@ TEST(RecordReader, TheSameWhateverTheChunks) {
     }
 }
 
-TEST(RecordReader, AMeterChangedMidRecordStartsARunOfItsIdentity) {
+TEST(RecordReader, AMeterChangedMidRecordIsTheMeterOfItsLines) {
     const RecordReader reader =
         ReadAll(kHead + GoodLine(1) + GoodLine(2) + GoodLine(3, 1, "мкЗв/ч", "18") +
                 GoodLine(4, 1, "мкЗв/ч", "18") + GoodLine(5));
-    const std::vector<IdentityRun>& runs = reader.Identities();
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].first, 0u);
-    EXPECT_EQ(runs[0].identity.serial, 17u);
-    EXPECT_EQ(runs[0].identity.kind, 4);
-    EXPECT_EQ(runs[1].first, 2u);
-    EXPECT_EQ(runs[1].identity.serial, 18u);
-    EXPECT_EQ(runs[2].first, 4u);
-    EXPECT_EQ(runs[2].identity.serial, 17u);
+    const RecordedSamples& samples = reader.Samples();
+    ASSERT_EQ(samples.Size(), 5u);
+    const std::uint32_t serials[] = {17, 17, 18, 18, 17};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(samples.IdentityAt(i).serial, serials[i]) << i;
+        EXPECT_EQ(samples.IdentityAt(i).kind, 4) << i;
+    }
+    EXPECT_EQ(samples.Runs(), 3u);
+}
+
+TEST(RecordedSamples, GiveBackEverySampleWhateverItsRun) {
+    // Runs of one line and of many; a NaN threshold continues a run of NaN thresholds.
+    const double nan = std::nan("");
+    const struct {
+        int mode;
+        double threshold, background;
+        std::uint32_t serial;
+    } lines[] = {{1, 0.3, 0.1, 5}, {1, 0.3, 0.1, 5}, {1, 0.4, 0.1, 5}, {1, 0.4, 0.2, 5},
+                 {0, 0.4, 0.2, 5}, {0, 0.4, 0.2, 6}, {0, nan, 0.2, 6}, {0, nan, 0.2, 6},
+                 {0, nan, 0.2, 6}, {3, 30, 2, 6}};
+    RecordedSamples samples;
+    std::vector<Sample> given;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        Sample s;
+        s.time = At(1000 + static_cast<long long>(i)) + milliseconds(i * 7);
+        s.mode = lines[i].mode;
+        s.value = 0.5 * static_cast<double>(i) - 1;
+        s.threshold = lines[i].threshold;
+        s.background = lines[i].background;
+        s.alarm = i % 3 == 1;
+        samples.Append(s, {lines[i].serial, 2});
+        given.push_back(s);
+    }
+    ASSERT_EQ(samples.Size(), given.size());
+    EXPECT_EQ(samples.Runs(), 7u);
+    const auto same = [](const Sample& a, const Sample& b) {
+        const auto eq = [](double x, double y) {
+            return x == y || (std::isnan(x) && std::isnan(y));
+        };
+        return a.time == b.time && a.mode == b.mode && a.value == b.value &&
+               eq(a.threshold, b.threshold) && a.background == b.background && a.alarm == b.alarm;
+    };
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        EXPECT_TRUE(same(samples[i], given[i])) << i;
+        EXPECT_EQ(samples.TimeAt(i), given[i].time) << i;
+        EXPECT_EQ(samples.IdentityAt(i).serial, lines[i].serial) << i;
+    }
+    for (std::size_t first = 0; first <= given.size(); ++first) {
+        std::size_t i = first;
+        samples.ForEach(first, [&](const Sample& s) {
+            EXPECT_TRUE(same(s, given[i])) << first << " " << i;
+            ++i;
+        });
+        EXPECT_EQ(i, given.size()) << first;
+    }
+    EXPECT_GE(samples.HeapBytes(), given.size() * 16);
 }
 
 TEST(RecordReader, RefusedBytesAreLeftAlone) {
@@ -299,15 +346,30 @@ TEST(RecordReader, RefusedBytesAreLeftAlone) {
     reader.Feed("not a record\r\n" + GoodLine(1));
     reader.Finish();
     EXPECT_EQ(reader.Refusal(), RecordRefusal::NoHeader);
-    EXPECT_TRUE(reader.Samples().empty());
+    EXPECT_TRUE(reader.Samples().Empty());
     EXPECT_EQ(reader.BadLines(), 0u);
+}
+
+TEST(RecordReader, RoomMadeForTheFileChangesNothingItReads) {
+    std::string text = kHead;
+    for (int i = 0; i < 50; ++i) text += GoodLine(i % 60);
+    for (const std::uint64_t expected :
+         {std::uint64_t{0}, std::uint64_t{text.size()}, std::uint64_t{10}, ~std::uint64_t{0}}) {
+        RecordReader reader;
+        reader.ExpectBytes(expected);
+        reader.Feed(text);
+        reader.Finish();
+        EXPECT_EQ(reader.Samples().Size(), 50u) << expected;
+        EXPECT_EQ(reader.Samples()[49].value, 0.49) << expected;
+    }
 }
 
 TEST(RecordReader, TakesTheSamplesOut) {
     RecordReader reader = ReadAll(kHead + GoodLine(1) + GoodLine(2));
-    const std::vector<Sample> taken = reader.TakeSamples();
-    EXPECT_EQ(taken.size(), 2u);
-    EXPECT_TRUE(reader.Samples().empty());
+    const RecordedSamples taken = reader.TakeSamples();
+    EXPECT_EQ(taken.Size(), 2u);
+    EXPECT_EQ(taken[1].value, 0.2);
+    EXPECT_TRUE(reader.Samples().Empty());
 }
 
 }  // namespace

@@ -86,22 +86,19 @@ TEST(RecordReadBack, EveryLineTheRecordWritesComesBackAsItsSample) {
     reader.Finish();
     ASSERT_EQ(reader.Refusal(), history::RecordRefusal::None);
     EXPECT_EQ(reader.BadLines(), 0u);
-    ASSERT_EQ(reader.Samples().size(), std::size(cases));
+    ASSERT_EQ(reader.Samples().Size(), std::size(cases));
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    std::size_t run = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
-        const Sample& s = reader.Samples()[i];
+        const Sample s = reader.Samples()[i];
         EXPECT_EQ(s.time, system_clock::time_point(seconds(c.unixSeconds))) << i;
         EXPECT_EQ(s.mode, c.mode) << i;
         EXPECT_TRUE(same(s.value, c.value)) << i << ": " << s.value;
         EXPECT_TRUE(same(s.threshold, c.threshold)) << i;
         EXPECT_TRUE(same(s.background, c.background)) << i;
         EXPECT_EQ(s.alarm, c.alarm) << i;
-        const auto& runs = reader.Identities();
-        while (run + 1 < runs.size() && runs[run + 1].first <= i) ++run;
-        EXPECT_EQ(runs[run].identity.serial, static_cast<std::uint32_t>(c.serial)) << i;
-        EXPECT_EQ(runs[run].identity.kind, c.kind) << i;
+        EXPECT_EQ(reader.Samples().IdentityAt(i).serial, static_cast<std::uint32_t>(c.serial)) << i;
+        EXPECT_EQ(reader.Samples().IdentityAt(i).kind, c.kind) << i;
     }
 }
 
