@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "history/record_reader.h"
 #include "history/span_figures.h"
 
 namespace pelmar::history {
@@ -151,13 +152,28 @@ std::vector<ColumnRange> RecomputeColumns(const std::vector<Sample>& samples,
     });
 }
 
+namespace {
+
+template <typename Samples>
+std::vector<ColumnRange> RecomputeFrom(const Samples& samples, const ColumnGrid& grid,
+                                       long long endColumn) {
+    const Clock::time_point start((endColumn - (std::max(1, grid.width) - 1)) * grid.columnLength);
+    std::size_t first = samples.Size();
+    while (first > 0 && samples.TimeAt(first - 1) >= start) --first;
+    if (first > 0) --first;  // the sample that may begin the first column's line
+    return Recompute(grid, endColumn, [&](auto take) { samples.ForEach(first, take); });
+}
+
+}  // namespace
+
 std::vector<ColumnRange> RecomputeColumns(const SampleHistory& history, const ColumnGrid& grid,
                                           long long endColumn) {
-    const Clock::time_point start((endColumn - (std::max(1, grid.width) - 1)) * grid.columnLength);
-    std::size_t first = history.Size();
-    while (first > 0 && history.TimeAt(first - 1) >= start) --first;
-    if (first > 0) --first;  // the sample that may begin the first column's line
-    return Recompute(grid, endColumn, [&](auto take) { history.ForEach(first, take); });
+    return RecomputeFrom(history, grid, endColumn);
+}
+
+std::vector<ColumnRange> RecomputeColumns(const RecordedSamples& samples, const ColumnGrid& grid,
+                                          long long endColumn) {
+    return RecomputeFrom(samples, grid, endColumn);
 }
 
 SpanFigures FiguresOf(const ColumnCache& cache) {

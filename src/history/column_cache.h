@@ -81,9 +81,12 @@ private:
 // chart opened, zoomed or panned lays out, and what the cache must agree with.
 std::vector<ColumnRange> RecomputeColumns(const std::vector<Sample>& samples,
                                           const ColumnGrid& grid, long long endColumn);
-// The history walked from the sample before the columns' first instant, as a tick would
-// have to without the cache.
+// The history, or a record read back, walked from the sample before the columns' first
+// instant, as a tick would have to without the cache.
 std::vector<ColumnRange> RecomputeColumns(const SampleHistory& history, const ColumnGrid& grid,
+                                          long long endColumn);
+class RecordedSamples;
+std::vector<ColumnRange> RecomputeColumns(const RecordedSamples& samples, const ColumnGrid& grid,
                                           long long endColumn);
 
 // The figures of the columns kept: those of SpanFigures over the columns' time, added up

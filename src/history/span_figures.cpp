@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "device/modes.h"
+#include "history/record_reader.h"
 
 namespace pelmar::history {
 
@@ -76,16 +77,31 @@ SpanFigures FiguresOf(const std::vector<Sample>& samples, int mode, Clock::time_
     return sum.Figures();
 }
 
-SpanFigures FiguresOf(const SampleHistory& history, int mode, Clock::time_point from,
-                      Clock::time_point to) {
-    // Back to one sample before the range, which may begin the range's first interval; a
-    // clock set back leaves later times behind, and those are passed rather than ending it.
-    std::size_t first = history.Size();
-    while (first > 0 && history.TimeAt(first - 1) >= from) --first;
+namespace {
+
+// Back to one sample before the range, which may begin the range's first interval; a clock
+// set back leaves later times behind, and those are passed rather than ending the walk.
+template <typename Samples>
+SpanFigures FiguresFrom(const Samples& samples, int mode, Clock::time_point from,
+                        Clock::time_point to) {
+    std::size_t first = samples.Size();
+    while (first > 0 && samples.TimeAt(first - 1) >= from) --first;
     if (first > 0) --first;
     SpanFigureSum sum(mode, from, to);
-    history.ForEach(first, [&](const Sample& s) { sum.Add(s); });
+    samples.ForEach(first, [&](const Sample& s) { sum.Add(s); });
     return sum.Figures();
+}
+
+}  // namespace
+
+SpanFigures FiguresOf(const SampleHistory& history, int mode, Clock::time_point from,
+                      Clock::time_point to) {
+    return FiguresFrom(history, mode, from, to);
+}
+
+SpanFigures FiguresOf(const RecordedSamples& samples, int mode, Clock::time_point from,
+                      Clock::time_point to) {
+    return FiguresFrom(samples, mode, from, to);
 }
 
 }  // namespace pelmar::history

@@ -65,8 +65,12 @@ private:
 SpanFigures FiguresOf(const std::vector<Sample>& samples, int mode,
                       std::chrono::system_clock::time_point from,
                       std::chrono::system_clock::time_point to);
-// The history walked from the first sample that may lie in the range.
+// The history, or a record read back, walked from the first sample that may lie in the range.
 SpanFigures FiguresOf(const SampleHistory& history, int mode,
+                      std::chrono::system_clock::time_point from,
+                      std::chrono::system_clock::time_point to);
+class RecordedSamples;
+SpanFigures FiguresOf(const RecordedSamples& samples, int mode,
                       std::chrono::system_clock::time_point from,
                       std::chrono::system_clock::time_point to);
 

@@ -11,6 +11,7 @@
 
 #include "device/modes.h"
 #include "history/column_cache.h"
+#include "history/record_reader.h"
 #include "history/span_figures.h"
 
 namespace pelmar::history {
@@ -178,7 +179,7 @@ TEST(ColumnCache, EqualsTheColumnsMadeAfreshAfterEverySample) {
     }
 }
 
-TEST(ColumnCache, TheHistoryGivesTheColumnsOfItsSamples) {
+TEST(ColumnCache, TheHistoryAndARecordGiveTheColumnsOfTheirSamples) {
     std::mt19937 random(7);
     std::vector<Sample> samples;
     // In time order, as the history is walked back from its newest sample by time.
@@ -189,18 +190,22 @@ TEST(ColumnCache, TheHistoryGivesTheColumnsOfItsSamples) {
     for (const Sample& s : samples) history.Append(s);
     const std::vector<Sample> kept(samples.end() - static_cast<long>(history.Size()),
                                    samples.end());
+    RecordedSamples record;
+    for (const Sample& s : kept) record.Append(s, {1, 2});
     for (const auto span : {seconds(600), seconds(3600), seconds(86'400)}) {
         const ColumnGrid grid = ColumnGrid::Of(MODE_GAMMA, span, 560);
         const long long end = grid.ColumnOf(kept.back().time);
         const std::vector<ColumnRange> fromHistory = RecomputeColumns(history, grid, end);
         const std::vector<ColumnRange> fromAll = RecomputeColumns(kept, grid, end);
+        const std::vector<ColumnRange> fromRecord = RecomputeColumns(record, grid, end);
         std::size_t drawn = 0;
         for (std::size_t i = 0; i < fromAll.size(); ++i) {
             drawn += fromAll[i].count;
             // The first column's break may differ: the walk starts at the sample before it.
-            ColumnRange a = fromHistory[i], b = fromAll[i];
-            if (i == 0) a.breakBefore = b.breakBefore;
+            ColumnRange a = fromHistory[i], b = fromAll[i], c = fromRecord[i];
+            if (i == 0) a.breakBefore = c.breakBefore = b.breakBefore;
             EXPECT_TRUE(a == b) << "column " << i << " over " << span.count() << " s";
+            EXPECT_TRUE(c == b) << "column " << i << " over " << span.count() << " s";
         }
         EXPECT_GT(drawn, 0u);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/modes.h"
+#include "history/record_reader.h"
 #include "history/span_figures.h"
 
 namespace pelmar::history {
@@ -253,7 +254,7 @@ TEST(SpanFigures, AnHourAtABackgroundGivesItsRateInDose) {
     EXPECT_EQ(f.inAlarm, system_clock::duration::zero());
 }
 
-TEST(SpanFigures, TheHistoryGivesWhatItsSamplesGive) {
+TEST(SpanFigures, TheHistoryAndARecordGiveWhatTheirSamplesGive) {
     // More samples than the ring keeps, mode changes and a missed poll among them; the range
     // starts and ends inside.
     std::vector<Point> points;
@@ -266,12 +267,18 @@ TEST(SpanFigures, TheHistoryGivesWhatItsSamplesGive) {
     SampleHistory history(300);
     for (const Sample& s : samples) history.Append(s);
     const std::vector<Sample> kept(samples.end() - 300, samples.end());
+    RecordedSamples record;
+    for (const Sample& s : kept) record.Append(s, {1, 2});
     for (const auto& range :
          {std::pair{150'000, 350'000}, std::pair{100'000, 500'000}, std::pair{249'500, 254'500}}) {
         const auto from = Start() + milliseconds(range.first);
         const auto to = Start() + milliseconds(range.second);
         const SpanFigures a = FiguresOf(history, G, from, to);
         const SpanFigures b = FiguresOf(kept, G, from, to);
+        const SpanFigures r = FiguresOf(record, G, from, to);
+        EXPECT_EQ(r.count, b.count) << range.first;
+        EXPECT_EQ(r.dose, b.dose) << range.first;
+        EXPECT_EQ(r.inAlarm, b.inAlarm) << range.first;
         EXPECT_EQ(a.count, b.count) << range.first;
         EXPECT_EQ(a.minimum, b.minimum) << range.first;
         EXPECT_EQ(a.maximum, b.maximum) << range.first;
