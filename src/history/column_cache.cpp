@@ -32,7 +32,9 @@ void Take(ColumnWalk& w, const ColumnGrid& grid, const Sample& s, ColumnRange* c
         if (c->count == 0) {
             c->breakBefore = w.broken;
             c->low = c->high = c->first = s.value;
+            c->firstTime = s.time;
         }
+        c->lastTime = s.time;
         ++c->count;
         c->low = std::min(c->low, s.value);
         c->high = std::max(c->high, s.value);
@@ -62,7 +64,8 @@ void Take(ColumnWalk& w, const ColumnGrid& grid, const Sample& s, ColumnRange* c
 bool ColumnRange::operator==(const ColumnRange& o) const {
     return count == o.count && breakBefore == o.breakBefore && alarm == o.alarm && low == o.low &&
            high == o.high && first == o.first && last == o.last && Same(threshold, o.threshold) &&
-           sum == o.sum && alarmFrom == o.alarmFrom && alarmTo == o.alarmTo && dose == o.dose &&
+           sum == o.sum && alarmFrom == o.alarmFrom && alarmTo == o.alarmTo &&
+           firstTime == o.firstTime && lastTime == o.lastTime && dose == o.dose &&
            covered == o.covered && inAlarm == o.inAlarm;
 }
 

@@ -23,6 +23,7 @@ struct ColumnRange {
     double threshold = 0;  // the last sample's
     double sum = 0;        // of the values, for the mean
     std::chrono::system_clock::time_point alarmFrom, alarmTo;
+    std::chrono::system_clock::time_point firstTime, lastTime;  // of its samples, in order
     // The intervals that end here, as SpanFigures counts them.
     double dose = 0;
     std::chrono::system_clock::duration covered{0}, inAlarm{0};
