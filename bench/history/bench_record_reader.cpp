@@ -7,45 +7,16 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "heap_count.h"
 #include "history/record_reader.h"
 #include "panel/record_line.h"
-
-namespace {
-
-std::atomic<long long> g_liveBytes{0};
-std::atomic<long long> g_peakBytes{0};
-
-}  // namespace
-
-// Every allocation counted, with its size kept in front of the block, and the peak kept.
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size + alignof(std::max_align_t));
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    const long long live = g_liveBytes += static_cast<long long>(size);
-    long long peak = g_peakBytes;
-    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + alignof(std::max_align_t);
-}
-void operator delete(void* p) noexcept {
-    if (p == nullptr) return;
-    void* block = static_cast<char*>(p) - alignof(std::max_align_t);
-    g_liveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -113,40 +84,48 @@ private:
     std::size_t m_bytes = 0;
 };
 
-void Report(benchmark::State& state, const RecordReader& reader, long lines, long long heldBytes,
-            long long peakBytes) {
-    if (reader.Samples().Size() != static_cast<std::size_t>(lines) || reader.BadLines() != 0) {
-        state.SkipWithError("the record did not read back whole");
-        return;
+// Reads the record `times` over with `feed` (which hands the reader the file's bytes; false
+// when it could not), from a reader made room for `bytes`, and states the figures.
+template <typename Feed>
+void MeasureRead(benchmark::State& state, long lines, std::size_t bytes, Feed&& feed) {
+    using pelmar::bench::g_liveBytes;
+    using pelmar::bench::g_peakBytes;
+    long long held = 0, peak = 0;
+    for (auto _ : state) {
+        const long long before = g_liveBytes;
+        pelmar::bench::MarkPeak();
+        RecordReader reader;
+        reader.ExpectBytes(bytes);
+        if (!feed(reader)) {
+            state.SkipWithError("cannot read the record's file");
+            return;
+        }
+        reader.Finish();
+        held = g_liveBytes - before;
+        peak = g_peakBytes - before;
+        if (reader.Samples().Size() != static_cast<std::size_t>(lines) || reader.BadLines() != 0) {
+            state.SkipWithError("the record did not read back whole");
+            return;
+        }
     }
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["per_line"] = benchmark::Counter(
         static_cast<double>(lines),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["held_bytes_per_sample"] = static_cast<double>(heldBytes) / lines;
-    state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / 1e6;
+    state.counters["held_bytes_per_sample"] = static_cast<double>(held) / lines;
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 // The record's text already in memory, fed a mebibyte at a time.
 void BM_ReadRecordFromMemory(benchmark::State& state) {
     const long lines = state.range(0);
-    const std::string& text = RecordText(lines);
-    long long held = 0, peak = 0;
-    for (auto _ : state) {
-        const long long before = g_liveBytes;
-        g_peakBytes = before;
-        RecordReader reader;
-        reader.ExpectBytes(text.size());
-        for (std::size_t at = 0; at < text.size(); at += kChunk) {
-            reader.Feed(std::string_view(text).substr(at, kChunk));
-        }
-        reader.Finish();
-        held = g_liveBytes - before;
-        peak = g_peakBytes - before;
-        state.PauseTiming();
-        Report(state, reader, lines, held, peak);
-        state.ResumeTiming();
-    }
+    const std::string_view text = RecordText(lines);
+    MeasureRead(state, lines, text.size(), [&](RecordReader& reader) {
+        for (std::size_t at = 0; at < text.size(); at += kChunk)
+            reader.Feed(text.substr(at, kChunk));
+        return true;
+    });
 }
 
 // The record read from its file by the C library in chunks, as a window opening it would.
@@ -157,33 +136,17 @@ void BM_ReadRecordFromFile(benchmark::State& state) {
         state.SkipWithError("cannot write the record's file");
         return;
     }
-    long long held = 0, peak = 0;
-    for (auto _ : state) {
-        const long long before = g_liveBytes;
-        g_peakBytes = before;
-        RecordReader reader;
-        reader.ExpectBytes(file.Bytes());
+    MeasureRead(state, lines, file.Bytes(), [&](RecordReader& reader) {
         std::FILE* in = std::fopen(file.Path().c_str(), "rb");
-        if (in == nullptr) {
-            state.SkipWithError("cannot open the record's file");
-            return;
-        }
-        {
-            std::vector<char> chunk(kChunk);
-            std::size_t n;
-            while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-                reader.Feed(std::string_view(chunk.data(), n));
-            }
+        if (in == nullptr) return false;
+        std::vector<char> chunk(kChunk);
+        std::size_t n;
+        while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+            reader.Feed(std::string_view(chunk.data(), n));
         }
         std::fclose(in);
-        reader.Finish();
-        held = g_liveBytes - before;
-        peak = g_peakBytes - before;
-        state.PauseTiming();
-        Report(state, reader, lines, held, peak);
-        state.ResumeTiming();
-    }
-    state.counters["file_MB"] = static_cast<double>(RecordText(lines).size()) / 1e6;
+        return true;
+    });
 }
 
 // An hour (the smoke run's), a week and thirty days of polls.

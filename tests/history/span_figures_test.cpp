@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "device/modes.h"
@@ -47,200 +49,98 @@ std::vector<Sample> SamplesOf(const std::vector<Point>& points) {
 constexpr int G = MODE_GAMMA;
 constexpr int S = MODE_SEARCH;
 
+// What a span gave, as the table states it: milliseconds for the times, мкЗв for the dose.
+struct Expected {
+    std::size_t count;
+    double minimum, maximum, mean, dose;
+    int coveredMs, inAlarmMs;
+};
+
+struct Row {
+    Row(const char* w, int m, std::vector<Point> p, std::pair<int, int> r, Expected e)
+        : what(w), mode(m), points(std::move(p)), rangeMs(r), figures(e) {}
+    const char* what;
+    int mode;
+    std::vector<Point> points;
+    std::pair<int, int> rangeMs;
+    Expected figures;
+};
+
+void ExpectFigures(const SpanFigures& f, const Expected& e, const std::string& what) {
+    EXPECT_EQ(f.count, e.count) << what;
+    EXPECT_EQ(f.minimum, e.minimum) << what;
+    EXPECT_EQ(f.maximum, e.maximum) << what;
+    EXPECT_DOUBLE_EQ(f.mean, e.mean) << what;
+    EXPECT_NEAR(f.dose, e.dose, 1e-12) << what;
+    EXPECT_EQ(f.covered, milliseconds(e.coveredMs)) << what;
+    EXPECT_EQ(f.inAlarm, milliseconds(e.inAlarmMs)) << what;
+}
+
 TEST(SpanFigures, AgainstAHandWorkedTable) {
-    const struct {
-        const char* what;
-        int mode;
-        std::vector<Point> points;
-        int fromMs, toMs;
-        std::size_t count;
-        double minimum, maximum, mean;
-        double dose;  // мкЗв
-        int coveredMs, inAlarmMs;
-    } cases[] = {
+    const Row cases[] = {
         // (3600+3600)/2 + (3600+7200)/2 + (7200+0)/2 мкЗв/ч over a second each: 1 + 1.5 + 1.
-        {"rates a second apart",
-         G,
-         {{0, G, 3600, false}, {1000, G, 3600, false}, {2000, G, 7200, true}, {3000, G, 0, true}},
-         0,
-         3000,
-         4,
-         0,
-         7200,
-         3600,
-         3.5,
-         3000,
-         1500},
-        {"a missed poll is a gap",
-         G,
-         {{0, G, 3600, false},
-          {1000, G, 3600, false},
-          {4000, G, 3600, false},
-          {5000, G, 3600, false}},
-         0,
-         5000,
-         4,
-         3600,
-         3600,
-         3600,
-         2,
-         2000,
-         0},
-        {"the gap bound itself still joins",
-         G,
-         {{0, G, 3600, false}, {2500, G, 3600, true}},
-         0,
-         2500,
-         2,
-         3600,
-         3600,
-         3600,
-         2.5,
-         2500,
-         1250},
-        {"a millisecond past it does not",
-         G,
-         {{0, G, 3600, false}, {2501, G, 3600, true}},
-         0,
-         2501,
-         2,
-         3600,
-         3600,
-         3600,
-         0,
-         0,
-         0},
-        {"another mode between",
-         G,
-         {{0, G, 3600, false},
-          {1000, S, 100, true},
-          {2000, G, 3600, false},
-          {3000, G, 3600, false}},
-         0,
-         3000,
-         3,
-         3600,
-         3600,
-         3600,
-         1,
-         1000,
-         0},
-        {"a value not finite between",
-         G,
-         {{0, G, 3600, false},
-          {1000, G, kNaN, true},
-          {2000, G, 3600, false},
-          {3000, G, 3600, false}},
-         0,
-         3000,
-         3,
-         3600,
-         3600,
-         3600,
-         1,
-         1000,
-         0},
-        {"the clock set back",
-         G,
-         {{10000, G, 3600, false},
-          {11000, G, 3600, false},
-          {5000, G, 3600, false},
-          {6000, G, 3600, false}},
-         0,
-         20000,
-         4,
-         3600,
-         3600,
-         3600,
-         2,
-         2000,
-         0},
-        {"two polls at one instant",
-         G,
-         {{0, G, 3600, true}, {0, G, 7200, true}, {1000, G, 3600, true}},
-         0,
-         1000,
-         3,
-         3600,
-         7200,
-         4800,
-         1.5,
-         1000,
-         1000},
+        Row("rates a second apart", G,
+            {{0, G, 3600, false},
+             {1000, G, 3600, false},
+             {2000, G, 7200, true},
+             {3000, G, 0, true}},
+            {0, 3000}, Expected{4, 0, 7200, 3600, 3.5, 3000, 1500}),
+        Row("a missed poll is a gap", G,
+            {{0, G, 3600, false},
+             {1000, G, 3600, false},
+             {4000, G, 3600, false},
+             {5000, G, 3600, false}},
+            {0, 5000}, Expected{4, 3600, 3600, 3600, 2, 2000, 0}),
+        Row("the gap bound itself still joins", G, {{0, G, 3600, false}, {2500, G, 3600, true}},
+            {0, 2500}, Expected{2, 3600, 3600, 3600, 2.5, 2500, 1250}),
+        Row("a millisecond past it does not", G, {{0, G, 3600, false}, {2501, G, 3600, true}},
+            {0, 2501}, Expected{2, 3600, 3600, 3600, 0, 0, 0}),
+        Row("another mode between", G,
+            {{0, G, 3600, false},
+             {1000, S, 100, true},
+             {2000, G, 3600, false},
+             {3000, G, 3600, false}},
+            {0, 3000}, Expected{3, 3600, 3600, 3600, 1, 1000, 0}),
+        Row("a value not finite between", G,
+            {{0, G, 3600, false},
+             {1000, G, kNaN, true},
+             {2000, G, 3600, false},
+             {3000, G, 3600, false}},
+            {0, 3000}, Expected{3, 3600, 3600, 3600, 1, 1000, 0}),
+        Row("the clock set back", G,
+            {{10000, G, 3600, false},
+             {11000, G, 3600, false},
+             {5000, G, 3600, false},
+             {6000, G, 3600, false}},
+            {0, 20000}, Expected{4, 3600, 3600, 3600, 2, 2000, 0}),
+        Row("two polls at one instant", G,
+            {{0, G, 3600, true}, {0, G, 7200, true}, {1000, G, 3600, true}}, {0, 1000},
+            Expected{3, 3600, 7200, 4800, 1.5, 1000, 1000}),
         // The interval from 0 to 1 s ends inside the range, so it is the range's.
-        {"an interval belongs to the range of its end",
-         G,
-         {{0, G, 3600, true}, {1000, G, 3600, true}, {2000, G, 3600, true}, {3000, G, 3600, true}},
-         1000,
-         2000,
-         2,
-         3600,
-         3600,
-         3600,
-         2,
-         2000,
-         2000},
-        {"one alarmed poll among quiet ones",
-         G,
-         {{0, G, 1, false}, {1000, G, 1, true}, {2000, G, 1, false}},
-         0,
-         2000,
-         3,
-         1,
-         1,
-         1,
-         2.0 / 3600,
-         2000,
-         1000},
-        {"a count rate has no dose, its alarm still counts",
-         S,
-         {{0, S, 60, true}, {1000, S, 120, true}, {2000, G, 3600, true}},
-         0,
-         2000,
-         2,
-         60,
-         120,
-         90,
-         0,
-         1000,
-         1000},
-        {"no sample of the quantity",
-         G,
-         {{0, S, 60, true}, {1000, S, 60, true}},
-         0,
-         1000,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0,
-         0},
-        {"negative readings are averaged as they are",
-         G,
-         {{0, G, -3600, false}, {1000, G, 3600, false}},
-         0,
-         1000,
-         2,
-         -3600,
-         3600,
-         0,
-         0,
-         1000,
-         0},
+        Row("an interval belongs to the range of its end", G,
+            {{0, G, 3600, true},
+             {1000, G, 3600, true},
+             {2000, G, 3600, true},
+             {3000, G, 3600, true}},
+            {1000, 2000}, Expected{2, 3600, 3600, 3600, 2, 2000, 2000}),
+        Row("one alarmed poll among quiet ones", G,
+            {{0, G, 1, false}, {1000, G, 1, true}, {2000, G, 1, false}}, {0, 2000},
+            Expected{3, 1, 1, 1, 2.0 / 3600, 2000, 1000}),
+        Row("a count rate has no dose, its alarm still counts", S,
+            {{0, S, 60, true}, {1000, S, 120, true}, {2000, G, 3600, true}}, {0, 2000},
+            Expected{2, 60, 120, 90, 0, 1000, 1000}),
+        Row("no sample of the quantity", G, {{0, S, 60, true}, {1000, S, 60, true}}, {0, 1000},
+            Expected{0, 0, 0, 0, 0, 0, 0}),
+        Row("negative readings are averaged as they are", G,
+            {{0, G, -3600, false}, {1000, G, 3600, false}}, {0, 1000},
+            Expected{2, -3600, 3600, 0, 0, 1000, 0}),
     };
-    for (const auto& c : cases) {
+    for (const Row& c : cases) {
         const SpanFigures f =
-            FiguresOf(SamplesOf(c.points), c.mode, Start() + milliseconds(c.fromMs),
-                      Start() + milliseconds(c.toMs));
-        EXPECT_EQ(f.count, c.count) << c.what;
-        EXPECT_EQ(f.minimum, c.minimum) << c.what;
-        EXPECT_EQ(f.maximum, c.maximum) << c.what;
-        EXPECT_DOUBLE_EQ(f.mean, c.mean) << c.what;
+            FiguresOf(SamplesOf(c.points), c.mode, Start() + milliseconds(c.rangeMs.first),
+                      Start() + milliseconds(c.rangeMs.second));
+        ExpectFigures(f, c.figures, c.what);
         EXPECT_EQ(f.hasDose, c.mode == G) << c.what;
-        EXPECT_NEAR(f.dose, c.dose, 1e-12) << c.what;
-        EXPECT_EQ(f.covered, milliseconds(c.coveredMs)) << c.what;
-        EXPECT_EQ(f.inAlarm, milliseconds(c.inAlarmMs)) << c.what;
     }
 }
 
@@ -273,19 +173,18 @@ TEST(SpanFigures, TheHistoryAndARecordGiveWhatTheirSamplesGive) {
          {std::pair{150'000, 350'000}, std::pair{100'000, 500'000}, std::pair{249'500, 254'500}}) {
         const auto from = Start() + milliseconds(range.first);
         const auto to = Start() + milliseconds(range.second);
-        const SpanFigures a = FiguresOf(history, G, from, to);
         const SpanFigures b = FiguresOf(kept, G, from, to);
-        const SpanFigures r = FiguresOf(record, G, from, to);
-        EXPECT_EQ(r.count, b.count) << range.first;
-        EXPECT_EQ(r.dose, b.dose) << range.first;
-        EXPECT_EQ(r.inAlarm, b.inAlarm) << range.first;
-        EXPECT_EQ(a.count, b.count) << range.first;
-        EXPECT_EQ(a.minimum, b.minimum) << range.first;
-        EXPECT_EQ(a.maximum, b.maximum) << range.first;
-        EXPECT_EQ(a.dose, b.dose) << range.first;
-        EXPECT_EQ(a.covered, b.covered) << range.first;
-        EXPECT_EQ(a.inAlarm, b.inAlarm) << range.first;
-        EXPECT_GT(a.count, 0u) << range.first;
+        EXPECT_GT(b.count, 0u) << range.first;
+        const Expected e{
+            b.count,
+            b.minimum,
+            b.maximum,
+            b.mean,
+            b.dose,
+            static_cast<int>(std::chrono::duration_cast<milliseconds>(b.covered).count()),
+            static_cast<int>(std::chrono::duration_cast<milliseconds>(b.inAlarm).count())};
+        ExpectFigures(FiguresOf(history, G, from, to), e, "history " + std::to_string(range.first));
+        ExpectFigures(FiguresOf(record, G, from, to), e, "record " + std::to_string(range.first));
     }
 }
 
