@@ -16,7 +16,10 @@ using pelmar::history::RecordReader;
 using pelmar::history::Sample;
 
 bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 bool SameSamples(const RecordReader& a, const RecordReader& b) {
