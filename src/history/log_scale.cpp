@@ -2,6 +2,7 @@
 #include "history/log_scale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "device/mode_table.h"
@@ -16,8 +17,14 @@ constexpr int kLeastDecade = -300;
 constexpr int kGreatestDecade = 300;
 constexpr double kRoomBelow = 2;  // a third of a decade
 
+// 10 to the power, rounded as a decimal literal is: a C library's pow may miss 0.01 by a bit
+// (mingw's does), and the decades are compared with values read from text.
 double Decade(int exponent) {
-    return std::pow(10.0, exponent);
+    char text[16] = "1e";
+    const char* end = std::to_chars(text + 2, text + sizeof text, exponent).ptr;
+    double value = 0;
+    std::from_chars(text, end, value);
+    return value;
 }
 
 // The decade at or below a positive finite value; log10 alone may land a hair off a power
