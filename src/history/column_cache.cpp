@@ -97,12 +97,14 @@ void ColumnCache::Append(const Sample& sample) {
     } else if (column > m_end) {
         // The live end moves right: the columns it passes leave on the left, emptied to be
         // the new ones on the right.
-        const long long moved = column - m_end;
-        if (moved >= m_grid.width) {
+        // In unsigned arithmetic, so a jump across the clock's whole range cannot overflow.
+        const unsigned long long moved =
+            static_cast<unsigned long long>(column) - static_cast<unsigned long long>(m_end);
+        if (moved >= static_cast<unsigned long long>(m_grid.width)) {
             std::fill(m_ring.begin(), m_ring.end(), ColumnRange());
             m_head = 0;
         } else {
-            for (long long k = 0; k < moved; ++k) {
+            for (unsigned long long k = 0; k < moved; ++k) {
                 m_ring[m_head] = ColumnRange();
                 m_head = m_head + 1 == m_ring.size() ? 0 : m_head + 1;
             }
