@@ -99,6 +99,8 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
         {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
          kOnEvery, nullptr, &PanelOptions::record},
+        {"no-notify", 0, nullptr, "Tell the desktop nothing when the alarm begins.", kOnEvery,
+         &PanelOptions::noNotify},
         // Stations: Windows has no MQTT client library for the cross build.
         {"publish", 0, "URL", "Publish each reading to an MQTT broker at URL.", kOnLinux, nullptr,
          &PanelOptions::publish},
