@@ -29,7 +29,8 @@ const std::vector<EnvironmentRow>& Environment() {
          "makes FOLDER the removable drive " + first + ": (likewise " + others + ")", kOnLinux},
         {"QT_LOGGING_RULES=\"pelmar.*=true\"",
          "says on stderr where it looked for the meter, why each\n"
-         "drive was passed over and why a transfer failed",
+         "drive was passed over, why a transfer failed and when\n"
+         "no notification service answered",
          kOnLinux},
         {"PELMAR_MQTT_PASSWORD", "the password for --publish (or --password-file)", kOnLinux},
         {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
