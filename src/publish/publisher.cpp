@@ -20,8 +20,9 @@ Publisher::Publisher(PublisherOptions options, IdentitySource identity, MqttTran
       m_outbox(m_options.capacity) {}
 
 void Publisher::OnSample(const history::Sample& sample) {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_started) StartLocked();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool starting = !m_started;
+    if (starting) StartLocked();
     Message state{m_stateTopic, StatePayload(sample, ++m_seq), false};
     if (m_outbox.Push(std::move(state)) && !m_droppingSaid) {
         m_droppingSaid = true;
@@ -35,6 +36,13 @@ void Publisher::OnSample(const history::Sample& sample) {
         }
     }
     DrainLocked();
+    if (!starting) return;
+    // The library's network thread calls back into this publisher, taking its own locks and
+    // then ours: its client is made and its thread started with ours released.
+    const std::string clientId = "pelmar-" + std::to_string(m_identity.serial);
+    const Message will{m_availabilityTopic, kOffline, true};
+    lock.unlock();
+    m_transport.Start(clientId, will);
 }
 
 void Publisher::StartLocked() {
@@ -43,8 +51,6 @@ void Publisher::StartLocked() {
     m_stateTopic = StationTopic(m_options.prefix, m_identity.serial, "state");
     m_availabilityTopic = StationTopic(m_options.prefix, m_identity.serial, "availability");
     m_diagnosticsTopic = StationTopic(m_options.prefix, m_identity.serial, "diagnostics");
-    m_transport.Start("pelmar-" + std::to_string(m_identity.serial),
-                      Message{m_availabilityTopic, kOffline, true});
 }
 
 void Publisher::OnConnected() {
