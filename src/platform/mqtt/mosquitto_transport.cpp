@@ -42,6 +42,18 @@ std::string Sentence(const char* text) {
     return out;
 }
 
+// The reason string an MQTT 5 acknowledgement may carry; empty when it has none.
+std::string ReasonStringOf(const mosquitto_property* properties) {
+    char* said = nullptr;
+    if (mosquitto_property_read_string(properties, MQTT_PROP_REASON_STRING, &said, false) ==
+        nullptr) {
+        return {};
+    }
+    std::string text = said != nullptr ? said : "";
+    std::free(said);
+    return text;
+}
+
 MosquittoTransport& Self(void* user) {
     return *static_cast<MosquittoTransport*>(user);
 }
@@ -97,7 +109,7 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
         m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnDisconnect(code); });
     mosquitto_publish_v5_callback_set(m_mosq, [](mosquitto*, void* user, int id, int reason,
                                                  const mosquitto_property* properties) {
-        Self(user).OnDelivered(id, reason, properties);
+        Self(user).OnDelivered(id, reason, ReasonStringOf(properties));
     });
     mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* user, int level, const char* text) {
         if (level == MOSQ_LOG_ERR) Self(user).OnLibraryError(text);
@@ -328,7 +340,7 @@ void MosquittoTransport::OnDisconnect(int code) {
     }
 }
 
-void MosquittoTransport::OnDelivered(int id, int reason, const mosquitto_property* properties) {
+void MosquittoTransport::OnDelivered(int id, int reason, const std::string& said) {
     if (m_publisher == nullptr) return;
     // MQTT 5's acknowledgement carries the broker's verdict; 3.1.1's is always success.
     if (reason < 0x80) {
@@ -336,12 +348,7 @@ void MosquittoTransport::OnDelivered(int id, int reason, const mosquitto_propert
         return;
     }
     std::string text = Sentence(mosquitto_reason_string(reason));
-    char* said = nullptr;
-    if (mosquitto_property_read_string(properties, MQTT_PROP_REASON_STRING, &said, false) !=
-        nullptr) {
-        text += std::string(" (") + said + ")";
-        std::free(said);
-    }
+    if (!said.empty()) text += " (" + said + ")";
     m_publisher->OnRefused(id, text);
 }
 

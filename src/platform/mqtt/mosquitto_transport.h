@@ -14,7 +14,6 @@
 #include "publish/publisher.h"
 
 struct mosquitto;
-struct mqtt5__property;
 
 namespace pelmar {
 
@@ -50,7 +49,8 @@ public:
     // Called by the library's callbacks, on the network thread.
     void OnConnack(int code);
     void OnDisconnect(int code);
-    void OnDelivered(int id, int reason, const mqtt5__property* properties);
+    // `reason`: MQTT 5's reason code (0 under 3.1.1), `said` the broker's reason string.
+    void OnDelivered(int id, int reason, const std::string& said);
     void OnLibraryError(const char* text);
 
 private:
