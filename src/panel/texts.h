@@ -28,6 +28,7 @@ inline constexpr const char* kLogIntervalItems[] = {"Выкл", "1 мин", "5 �
 
 // The panel's menu (context menu, and on Windows the system menu) and the About box.
 inline constexpr const char* kMenuChart = "График…";
+inline constexpr const char* kMenuChartKey = "F2";
 inline constexpr const char* kMenuRecord = "Записывать в файл…";
 inline constexpr const char* kMenuAbout = "О программе…";
 inline constexpr const char* kAboutTitle = "О программе";
