@@ -30,7 +30,9 @@ int CPelmarApp::InitInstance() {
         dialog.m_stream.Add(*record);
         dialog.SetRecord(*record);
     }
+    if (m_notifier != nullptr) dialog.SetAlarmNotifier(*m_notifier);
     const int result = m_host.DoModal(dialog);
+    dialog.m_alarmNotice.OnPanelEnd();
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.
     return result == kResultOk ? kExitOperator : kExitNoLink;

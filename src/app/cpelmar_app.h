@@ -42,6 +42,9 @@ public:
     // The station's publisher, fed by the panel's stream ahead of the record. Must outlive
     // InitInstance.
     void SetPublisher(history::SampleSink& publisher) { m_publisher = &publisher; }
+    // The desktop's notifications of the alarm (see CPelmarDlg::SetAlarmNotifier); none
+    // unless set.
+    void SetAlarmNotifier(AlarmNotifier& notifier) { m_notifier = &notifier; }
 
 private:
     PanelWindow& m_window;
@@ -53,6 +56,7 @@ private:
     RecordFiles* m_recordFiles = nullptr;
     std::string m_recordAtConnect;
     history::SampleSink* m_publisher = nullptr;
+    AlarmNotifier* m_notifier = nullptr;
 };
 
 }  // namespace pelmar

@@ -49,4 +49,17 @@ FieldValue ValueOf(FieldId id, const Sample& sample, const MeterIdentity& meter)
     return v;
 }
 
+const std::string& RecordColumnNames() {
+    static const std::string names = [] {
+        std::string joined;
+        for (const SampleField& field : kSampleFields) {
+            if (!field.inRecord) continue;
+            if (!joined.empty()) joined += ',';
+            joined += field.name;
+        }
+        return joined;
+    }();
+    return names;
+}
+
 }  // namespace pelmar::history

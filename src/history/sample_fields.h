@@ -23,6 +23,9 @@ struct FieldValue {
 
 FieldValue ValueOf(FieldId id, const Sample& sample, const MeterIdentity& meter);
 
+// The record's columns, comma-separated, without a line end: its header, written and read.
+const std::string& RecordColumnNames();
+
 // A value in a format's own spelling of each kind: Time(t), Whole(n), Number(x), Text(s),
 // Flag(b), each returning the text.
 template <typename Format>

@@ -11,6 +11,7 @@
 #include "history/sample_stream.h"
 #include "history/wall_clock.h"
 #include "link/drive_channel.h"
+#include "panel/alarm_notice.h"
 #include "panel/message_map.h"
 #include "panel/panel_menu.h"
 #include "panel/panel_window.h"
@@ -104,6 +105,11 @@ public:
     bool IsRecording() const;
     // Where the record goes; empty when none is kept.
     std::string RecordPath() const;
+
+    // --- the desktop's notifications of the alarm: panel/alarm_notice.h. The platform's
+    // notifier must outlive the dialog; without one nothing is told.
+    void SetAlarmNotifier(AlarmNotifier& notifier) { m_alarmNotice.SetNotifier(notifier); }
+    AlarmNotice m_alarmNotice;
 
     // --- dispatch: panel/message_map.cpp. The window layer reports a notification of a
     // control; the message map finds its handler. False when no entry matches.

@@ -46,15 +46,7 @@ struct CsvFormat {
 }  // namespace
 
 const std::string& RecordHeader() {
-    static const std::string header = [] {
-        std::string names;
-        for (const SampleField& field : kSampleFields) {
-            if (!field.inRecord) continue;
-            if (!names.empty()) names += ',';
-            names += field.name;
-        }
-        return names + "\r\n";
-    }();
+    static const std::string header = history::RecordColumnNames() + "\r\n";
     return header;
 }
 

@@ -10,10 +10,8 @@
 namespace pelmar::history {
 namespace {
 
-using std::chrono::hours;
-using std::chrono::minutes;
+using namespace std::chrono_literals;
 using std::chrono::seconds;
-using std::chrono::system_clock;
 
 struct CivilCase {
     std::int64_t seconds;
@@ -44,16 +42,17 @@ TEST(CivilTime, DatesAndBackAgreeAcrossLeapRulesAndTheEpoch) {
 }
 
 TEST(CivilTime, AnInstantInAZoneCarriesThatZonesOffset) {
-    const system_clock::time_point noonUtc(seconds(1'715'947'200));  // 2024-05-17 12:00 UTC
+    const std::chrono::system_clock::time_point noonUtc(
+        seconds(1'715'947'200));  // 2024-05-17 12:00 UTC
     const struct {
         seconds offset;
         LocalTime time;
         int offsetMinutes;
     } cases[] = {
-        {hours(0), {2024, 5, 17, 12, 0, 0}, 0},
-        {hours(3), {2024, 5, 17, 15, 0, 0}, 180},
-        {-(hours(12)), {2024, 5, 17, 0, 0, 0}, -720},
-        {hours(12) + minutes(45), {2024, 5, 18, 0, 45, 0}, 765},
+        {0h, {2024, 5, 17, 12, 0, 0}, 0},
+        {3h, {2024, 5, 17, 15, 0, 0}, 180},
+        {-12h, {2024, 5, 17, 0, 0, 0}, -720},
+        {12h + 45min, {2024, 5, 18, 0, 45, 0}, 765},
     };
     for (const auto& c : cases) {
         const LocalInstant local = LocalInstantOf(noonUtc, FixedTimeZone(c.offset));

@@ -15,6 +15,7 @@
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
+#include "platform/qt/desktop_notifier.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_log_sink.h"
 #include "platform/qt/qt_panel_window.h"
@@ -91,5 +92,11 @@ int main(int argc, char** argv) {
     pelmar::CPelmarApp panel(window, window, drives, sound);
     panel.SetLinkLog(diagnostics);
     QtRecordFiles records(window, drives);
+    std::unique_ptr<pelmar::DesktopNotifier> notifier;
+    if (!answer.options.noNotify) {
+        notifier = std::make_unique<pelmar::DesktopNotifier>(
+            window, pelmar::RulesEnable(pelmar::QtLoggingRules(), "pelmar.notify"));
+        panel.SetAlarmNotifier(*notifier);
+    }
     return pelmar::RunWithOptions(panel, answer.options, records, &pelmar::Publishing::Make);
 }

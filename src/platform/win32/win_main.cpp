@@ -1,5 +1,6 @@
 // pelmar.exe: the panel on the Win32 drives and sound, in the Win32 dialog.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/win32/win32_record_files.h"
 #include "platform/win32/win32_sound_player.h"
 #include "platform/win32/win32_transfer_block.h"
+#include "platform/win32/win32_tray_notifier.h"
 #include "platform/win32/windows_api.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -44,5 +46,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
     panel.SetLinkLog(diagnostics);
     pelmar::Win32RecordFiles records([&window] { return window.Handle(); });
+    std::unique_ptr<pelmar::Win32TrayNotifier> notifier;
+    if (!answer.options.noNotify) {
+        notifier = std::make_unique<pelmar::Win32TrayNotifier>(
+            instance, [&window] { return window.Handle(); });
+        panel.SetAlarmNotifier(*notifier);
+    }
     return pelmar::RunWithOptions(panel, answer.options, records);
 }
