@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "history/chart_layout.h"
@@ -34,7 +35,7 @@ public:
 
 // A day at one poll a second up to `end`: counting noise, an alarm hour, a mode change, a
 // gap.
-void FillADay(SampleHistory& history,
+void FillADay(const std::function<void(const Sample&)>& append,
               std::chrono::system_clock::time_point end =
                   std::chrono::system_clock::time_point(std::chrono::seconds(1'700'086'430))) {
     const auto start = end - std::chrono::seconds(86'430);
@@ -48,14 +49,14 @@ void FillADay(SampleHistory& history,
             0.12 + static_cast<double>(noise >> 16 & 0xff) / 2000 + (i / 3600 == 12 ? 0.5 : 0);
         s.threshold = 0.3;
         s.alarm = s.value > s.threshold;
-        history.Append(s);
+        append(s);
     }
 }
 
 const SampleHistory& ADay() {
     static const SampleHistory history = [] {
         SampleHistory h;
-        FillADay(h);
+        FillADay([&h](const Sample& s) { h.Append(s); });
         return h;
     }();
     return history;
@@ -95,7 +96,8 @@ struct Rig {
         dialog->ConnectDevice();
         window.KillTimer(pelmar::ID_REFRESH_TIMER);
         // Up to a second ago, so the tick's sample ends a full day.
-        FillADay(dialog->m_history, std::chrono::system_clock::now() - std::chrono::seconds(1));
+        FillADay([this](const Sample& s) { dialog->m_stream.Take(s); },
+                 std::chrono::system_clock::now() - std::chrono::seconds(1));
         window.show();
         QApplication::processEvents();
     }

@@ -31,9 +31,9 @@ const std::string& RecordText(long lines) {
     static std::map<long, std::string> texts;
     std::string& text = texts[lines];
     if (!text.empty()) return text;
-    pelmar::DeviceState identity;
-    identity.m_nSerial = 123'456;
-    identity.m_nKind = 4;
+    pelmar::MeterIdentity identity;
+    identity.serial = 123'456;
+    identity.kind = 4;
     text = pelmar::RecordHeader();
     text.reserve(static_cast<std::size_t>(lines) * 70);
     const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'000'000));

@@ -32,7 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/station_identity.h"
+#include "app/meter_identity_of.h"
 #include "memory_drive.h"
 #include "meter_model.h"
 #include "panel/cpelmar_dlg.h"
@@ -126,11 +126,11 @@ struct Station {
           dialog(window, drive, sound),
           transport(Connection(port)),
           publisher(
-              Options(), [this] { return StationIdentityOf(dialog); }, transport, log),
+              Options(), [this] { return MeterIdentityOf(dialog); }, transport, log),
           stamping(static_cast<unsigned>(config.serial), ledger, publisher) {
         window.Attach(dialog);
         transport.SetPublisher(publisher);
-        dialog.AddSampleSink(stamping);
+        dialog.m_stream.Add(stamping);
     }
     static metersim::MeterConfig Config(int index) {
         metersim::MeterConfig c;

@@ -1,6 +1,7 @@
 // Dialog initialisation and the connect sequence: fonts, scan, link on, title, the kind's
 // disabled controls, the first refresh and the refresh timer.
 #include "app/kind_controls.h"
+#include "app/meter_identity_of.h"
 #include "app/window_title.h"
 #include "device/commands.h"
 #include "panel/control_ids.h"
@@ -49,9 +50,9 @@ void CPelmarDlg::ConnectDevice() {
     // "l1" has already ended the dialog; the rest still runs, as the refresh is then a
     // no-op and the not-found message follows.
     ShowConnectedMeter();
-    // A record named on the command line starts with the meter's first tick; refused, it
-    // has said why once, and the panel runs without it.
-    if (m_bLinkDown == 0 && !m_strRecordAtConnect.empty()) StartRecord(m_strRecordAtConnect);
+    // The stream's sinks learn the meter before its first tick: a record named on the command
+    // line starts here.
+    if (m_bLinkDown == 0) m_stream.SetMeter(MeterIdentityOf(*this));
     // Only after the first refresh, so no tick can find the panel unfilled.
     m_window.SetTimer(ID_REFRESH_TIMER, kRefreshPeriodMs);
 }

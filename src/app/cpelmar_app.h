@@ -3,7 +3,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/exit_status.h"
 #include "history/sample.h"
@@ -11,6 +10,7 @@
 #include "link/link_log.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/panel_window.h"
+#include "panel/record_file.h"
 
 namespace pelmar {
 
@@ -34,18 +34,17 @@ public:
     int InitInstance();
     // Where the panel's channel tells its scan and its failed transfers; silent until set.
     void SetLinkLog(LinkLog& log) { m_log = &log; }
-    // The platform's record files and save dialog (see CPelmarDlg::SetRecordFiles), and the
-    // file the command line names, recorded into from the connect on.
+    // The platform's record files and save dialog: with them the panel's stream feeds a
+    // record, which the menu starts and stops; and the file the command line names, recorded
+    // into from the connect on.
     void SetRecordFiles(RecordFiles& files) { m_recordFiles = &files; }
     void SetRecordAtConnect(std::string path) { m_recordAtConnect = std::move(path); }
-    // Fed every good poll of the panel's run, after the history (the publisher, the record).
-    void AddSampleSink(history::SampleSink& sink) { m_sinks.push_back(&sink); }
+    // The station's publisher, fed by the panel's stream ahead of the record. Must outlive
+    // InitInstance.
+    void SetPublisher(history::SampleSink& publisher) { m_publisher = &publisher; }
     // The desktop's notifications of the alarm (see CPelmarDlg::SetAlarmNotifier); none
     // unless set.
     void SetAlarmNotifier(AlarmNotifier& notifier) { m_notifier = &notifier; }
-    // The meter's state while the panel runs, for a sink that needs the identity; nullptr
-    // before and after.
-    const DeviceState* Meter() const { return m_dialog; }
 
 private:
     PanelWindow& m_window;
@@ -56,9 +55,8 @@ private:
     LinkLog* m_log = &SilentLinkLog();
     RecordFiles* m_recordFiles = nullptr;
     std::string m_recordAtConnect;
-    std::vector<history::SampleSink*> m_sinks;
+    history::SampleSink* m_publisher = nullptr;
     AlarmNotifier* m_notifier = nullptr;
-    const CPelmarDlg* m_dialog = nullptr;
 };
 
 }  // namespace pelmar

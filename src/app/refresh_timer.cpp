@@ -1,8 +1,5 @@
 // The one-second refresh tick, the sample it takes of a good poll, and the alarm it sounds
 // every third tick.
-#include <algorithm>
-#include <vector>
-
 #include "panel/cpelmar_dlg.h"
 #include "panel/sample_of.h"
 #include "panel/sound_player.h"
@@ -24,16 +21,7 @@ void CPelmarDlg::OnTimer(int /*timerId*/) {
 }
 
 void CPelmarDlg::TakeSample() {
-    const history::Sample sample = SampleOf(*this, m_wallClock->Now());
-    m_history.Append(sample);
-    // A copy, so a sink that stops itself (a failed record) leaves the walk intact; one
-    // removed by an earlier sink is not fed.
-    const std::vector<history::SampleSink*> sinks = m_sampleSinks;
-    for (history::SampleSink* sink : sinks) {
-        if (std::find(m_sampleSinks.begin(), m_sampleSinks.end(), sink) != m_sampleSinks.end()) {
-            sink->OnSample(sample);
-        }
-    }
+    m_stream.Take(SampleOf(*this, m_stream.Now()));
 }
 
 void CPelmarDlg::PlayAlarm() {

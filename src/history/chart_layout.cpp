@@ -2,6 +2,9 @@
 // range per pixel column, and the primitives and texts that show them.
 #include "history/chart_layout.h"
 
+#include <functional>
+#include "history/chart_steps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,51 +32,8 @@ constexpr double kLongestPlain = 1e9;  // axis values from here on get an expone
 // times from midnight.
 constexpr long long kTimeSteps[] = {60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200};
 
-struct Column {
-    bool any = false;
-    bool breakBefore = false;  // no line from the previous drawn sample to this column's first
-    bool alarm = false;
-    double low = 0, high = 0, first = 0, last = 0, threshold = 0;
-    Clock::time_point alarmFrom, alarmTo;
-};
-
-// The samples of the chart: those of the newest sample's mode with times in the span.
-struct Selection {
-    std::size_t first = 0;  // the oldest index that may lie in the span
-    int mode = 0;
-    Clock::time_point start, end;
-    ChartFigures figures;  // in the base unit
-    double threshold = 0;  // the highest of the span's thresholds
-};
-
-bool Drawn(const Sample& s, const Selection& sel) {
+bool Drawn(const Sample& s, const ChartSelection& sel) {
     return s.mode == sel.mode && s.time >= sel.start && s.time <= sel.end && std::isfinite(s.value);
-}
-
-Selection Select(const SampleHistory& history, ChartSpan span) {
-    Selection sel;
-    const Sample newest = history.Newest();
-    sel.mode = newest.mode;
-    sel.end = newest.time;
-    sel.start = sel.end - SpanLength(span);
-    // From the newest back to the first sample before the span: a clock set back leaves
-    // later times behind it, and those are skipped rather than ending the walk.
-    std::size_t i = history.Size();
-    while (i > 0 && history.TimeAt(i - 1) >= sel.start) --i;
-    sel.first = i;
-    double sum = 0;
-    ChartFigures& f = sel.figures;
-    history.ForEach(sel.first, [&](const Sample& s) {
-        if (!Drawn(s, sel)) return;
-        if (f.count == 0 || s.value < f.minimum) f.minimum = s.value;
-        if (f.count == 0 || s.value > f.maximum) f.maximum = s.value;
-        sum += s.value;
-        ++f.count;
-        if (std::isfinite(s.threshold)) sel.threshold = std::max(sel.threshold, s.threshold);
-    });
-    f.last = newest.value;
-    f.mean = f.count > 0 ? sum / static_cast<double>(f.count) : 0;
-    return sel;
 }
 
 // 1, 2 or 5 times a power of ten, the least at or above raw.
@@ -101,23 +61,6 @@ std::string Trimmed(const std::string& text) {
 std::string FigureText(double value, std::size_t unitCount) {
     return unitCount > 1 ? Trimmed(FormatReading(value)) : FormatFixed(value, 0);
 }
-
-struct ValueScale {
-    double low = 0, high = 1, step = 1;  // in the axis' unit
-    int decimals = 0;
-    int top = 0, bottom = 0;  // pixel rows of high and low
-
-    // Tick i of 0..Ticks(), from the low end up.
-    long long Ticks() const { return std::llround((high - low) / step); }
-    double Tick(long long i) const { return low + static_cast<double>(i) * step; }
-
-    int Y(double axisValue) const {
-        const double share = (axisValue - low) / (high - low);
-        const double y = bottom - share * (bottom - top);
-        const double clamped = std::min<double>(bottom, std::max<double>(top, std::round(y)));
-        return static_cast<int>(clamped);
-    }
-};
 
 ValueScale ScaleValues(double low, double high, int plotHeight, const ChartMetrics& m) {
     ValueScale scale;
@@ -149,76 +92,85 @@ long long SecondsSinceEpoch(Clock::time_point t) {
     return duration_cast<seconds>(t.time_since_epoch()).count();
 }
 
-class Builder {
-public:
-    Builder(ChartLayout& out, const ChartMetrics& m, const TimeZone& zone)
-        : m_out(out), m_m(m), m_zone(zone) {}
-
-    void Line(int x1, int y1, int x2, int y2, Ink ink) {
-        m_out.lines.push_back({x1, y1, x2, y2, ink});
-    }
-    void Text(int x, int y, Align a, std::string t) {
-        m_out.texts.push_back({x, y, a, std::move(t)});
-    }
-
-    void TimeAxis(const Selection& sel, std::chrono::seconds span) {
-        const ChartRect& p = m_out.plot;
-        const long long spanS = span.count();
-        long long step = kTimeSteps[std::size(kTimeSteps) - 1];
-        for (long long s : kTimeSteps) {
-            if (s * p.width >= spanS * 8 * m_m.charWidth) {
-                step = s;
-                break;
-            }
-        }
-        const long long startS = SecondsSinceEpoch(sel.start);
-        const long long offset = m_zone.OffsetAt(sel.start).count();
-        const long long localStart = startS + offset;
-        long long local = (localStart / step + (localStart % step > 0 ? 1 : 0)) * step;
-        for (; local <= localStart + spanS; local += step) {
-            const Clock::time_point at{seconds(local - offset)};
-            const long long utc = local - m_zone.OffsetAt(at).count();
-            const long long along = utc - startS;
-            if (along < 0 || along > spanS) continue;
-            const int x = p.left + ColumnOf(along, spanS, p.width);
-            Line(x, p.top, x, p.top + p.height - 1, Ink::Grid);
-            Text(x, p.top + p.height + kGap, Align::Centre,
-                 ClockText(Clock::time_point(seconds(utc)), m_zone));
+void TimeAxis(ChartWork& w) {
+    const ChartRect& p = w.out.plot;
+    const long long spanS = SpanLength(w.span).count();
+    long long step = kTimeSteps[std::size(kTimeSteps) - 1];
+    for (long long s : kTimeSteps) {
+        if (s * p.width >= spanS * 8 * w.m.charWidth) {
+            step = s;
+            break;
         }
     }
-
-    void ValueAxis(const ValueScale& v) {
-        const ChartRect& p = m_out.plot;
-        for (long long i = 0; i <= v.Ticks(); ++i) {
-            const double value = v.Tick(i);
-            const int y = v.Y(value);
-            Line(p.left, y, p.left + p.width - 1, y, Ink::Grid);
-            Text(p.left - kGap, y - m_m.lineHeight / 2, Align::Right, AxisText(value, v.decimals));
-        }
+    const long long startS = SecondsSinceEpoch(w.sel.start);
+    const long long offset = w.zone.OffsetAt(w.sel.start).count();
+    const long long localStart = startS + offset;
+    long long local = (localStart / step + (localStart % step > 0 ? 1 : 0)) * step;
+    for (; local <= localStart + spanS; local += step) {
+        const Clock::time_point at{seconds(local - offset)};
+        const long long utc = local - w.zone.OffsetAt(at).count();
+        const long long along = utc - startS;
+        if (along < 0 || along > spanS) continue;
+        const int x = p.left + ColumnOf(along, spanS, p.width);
+        w.Line(x, p.top, x, p.top + p.height - 1, Ink::Grid);
+        w.Text(x, p.top + p.height + kGap, Align::Centre,
+               ClockText(Clock::time_point(seconds(utc)), w.zone));
     }
+}
 
-    static std::string AxisText(double value, int decimals) {
-        // No "-0" at the origin.
-        if (std::fabs(value) < 1e-12) value = 0;
-        // A meter's saturated reading would need hundreds of digits: a power of ten instead.
-        if (std::fabs(value) >= kLongestPlain) {
-            const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-            return FormatFixed(value / std::pow(10.0, exponent), 1) + "e" + FormatSigned(exponent);
-        }
-        return FormatFixed(value, decimals);
+std::string AxisText(double value, int decimals) {
+    // No "-0" at the origin.
+    if (std::fabs(value) < 1e-12) value = 0;
+    // A meter's saturated reading would need hundreds of digits: a power of ten instead.
+    if (std::fabs(value) >= kLongestPlain) {
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        return FormatFixed(value / std::pow(10.0, exponent), 1) + "e" + FormatSigned(exponent);
     }
+    return FormatFixed(value, decimals);
+}
 
-private:
-    ChartLayout& m_out;
-    const ChartMetrics& m_m;
-    const TimeZone& m_zone;
-};
+void ValueAxis(ChartWork& w) {
+    const ChartRect& p = w.out.plot;
+    const ValueScale& v = w.v;
+    for (long long i = 0; i <= v.Ticks(); ++i) {
+        const double value = v.Tick(i);
+        const int y = v.Y(value);
+        w.Line(p.left, y, p.left + p.width - 1, y, Ink::Grid);
+        w.Text(p.left - kGap, y - w.m.lineHeight / 2, Align::Right, AxisText(value, v.decimals));
+    }
+}
 
-std::string PeriodText(const Column& from, const Column& to, const TimeZone& zone) {
+std::string PeriodText(const ChartColumn& from, const ChartColumn& to, const TimeZone& zone) {
     return ClockText(from.alarmFrom, zone, true) + "–" + ClockText(to.alarmTo, zone, true);
 }
 
 }  // namespace
+
+ChartSelection SelectSpan(const SampleHistory& history, ChartSpan span) {
+    ChartSelection sel;
+    const Sample newest = history.Newest();
+    sel.mode = newest.mode;
+    sel.end = newest.time;
+    sel.start = sel.end - SpanLength(span);
+    // From the newest back to the first sample before the span: a clock set back leaves
+    // later times behind it, and those are skipped rather than ending the walk.
+    std::size_t i = history.Size();
+    while (i > 0 && history.TimeAt(i - 1) >= sel.start) --i;
+    sel.first = i;
+    double sum = 0;
+    ChartFigures& f = sel.figures;
+    history.ForEach(sel.first, [&](const Sample& s) {
+        if (!Drawn(s, sel)) return;
+        if (f.count == 0 || s.value < f.minimum) f.minimum = s.value;
+        if (f.count == 0 || s.value > f.maximum) f.maximum = s.value;
+        sum += s.value;
+        ++f.count;
+        if (std::isfinite(s.threshold)) sel.threshold = std::max(sel.threshold, s.threshold);
+    });
+    f.last = newest.value;
+    f.mean = f.count > 0 ? sum / static_cast<double>(f.count) : 0;
+    return sel;
+}
 
 std::chrono::seconds SpanLength(ChartSpan span) {
     switch (span) {
@@ -244,80 +196,89 @@ const char* SpanLabel(ChartSpan span) {
     return text::kSpanTenMinutes;
 }
 
-ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width, int height,
-                        const ChartMetrics& metrics, const TimeZone& zone) {
-    ChartLayout out;
+int ValueScale::Y(double axisValue) const {
+    const double share = (axisValue - low) / (high - low);
+    const double y = bottom - share * (bottom - top);
+    const double clamped = std::min<double>(bottom, std::max<double>(top, std::round(y)));
+    return static_cast<int>(clamped);
+}
+
+ChartWork::ChartWork(ChartLayout& layout, ChartSpan chartSpan, int width, int height,
+                     const ChartMetrics& metrics, const TimeZone& timeZone)
+    : out(layout), m(metrics), zone(timeZone), span(chartSpan) {
     out.width = std::max(0, width);
     out.height = std::max(0, height);
-    const ChartMetrics& m = metrics;
-    Builder b(out, m, zone);
     out.rects.push_back({0, 0, out.width, out.height, Fill::Background});
+    top = m.lineHeight + kGap;
+    bottom = out.height - 2 * m.lineHeight - 3 * kGap;
+    plotHeight = bottom - top;
+}
 
-    const int top = m.lineHeight + kGap;
-    const int bottom = out.height - 2 * m.lineHeight - 3 * kGap;
-    const int plotHeight = bottom - top;
+void LayOutNoData(ChartWork& w) {
+    ChartLayout& out = w.out;
+    out.plot = {kGap, w.top, std::max(0, out.width - 2 * kGap), std::max(0, w.plotHeight),
+                Fill::Plot};
+    out.rects.push_back(out.plot);
+    out.texts.push_back(
+        {out.width / 2, out.height / 2 - w.m.lineHeight / 2, Align::Centre, text::kNoData});
+    out.summary = std::string(text::kChartTitle) + ": " + text::kNoData;
+}
 
-    if (history.Empty() || plotHeight < kMinPlot) {
-        out.plot = {kGap, top, std::max(0, out.width - 2 * kGap), std::max(0, plotHeight),
-                    Fill::Plot};
-        out.rects.push_back(out.plot);
-        out.texts.push_back(
-            {out.width / 2, out.height / 2 - m.lineHeight / 2, Align::Centre, text::kNoData});
-        out.summary = std::string(text::kChartTitle) + ": " + text::kNoData;
-        return out;
-    }
-
-    const Selection sel = Select(history, span);
-    const ModeRow* row = ModeRowOf(sel.mode);
-    const std::size_t unitCount = row != nullptr ? row->units.count : 1;
-
-    // The value scale: from 0 (or below, for a negative reading) to the span's maximum, and
-    // up to the threshold where it is near enough to show beside the readings.
-    const ChartFigures& f = sel.figures;
+// The value scale: from 0 (or below, for a negative reading) to the span's maximum, and up to
+// the threshold where it is near enough to show beside the readings.
+void ScaleTheValues(ChartWork& w) {
+    ChartLayout& out = w.out;
+    const ModeRow* row = ModeRowOf(w.sel.mode);
+    w.unitCount = row != nullptr ? row->units.count : 1;
+    const ChartFigures& f = w.sel.figures;
     double low = std::min(0.0, f.minimum);
     double high = f.maximum;
-    const bool thresholdShown =
-        sel.threshold > 0 && sel.threshold <= kThresholdReach * std::max(f.maximum, 0.0);
-    if (thresholdShown) high = std::max(high, sel.threshold);
-    const int step = UnitStepOf(std::max(std::fabs(low), std::fabs(high)), unitCount);
+    w.thresholdShown =
+        w.sel.threshold > 0 && w.sel.threshold <= kThresholdReach * std::max(f.maximum, 0.0);
+    if (w.thresholdShown) high = std::max(high, w.sel.threshold);
+    const int step = UnitStepOf(std::max(std::fabs(low), std::fabs(high)), w.unitCount);
     out.divisor = UnitStepDivisor(step);
     out.unit = row != nullptr ? row->units[static_cast<std::size_t>(step)] : "";
-    ValueScale v = ScaleValues(low / out.divisor, high / out.divisor, plotHeight, m);
-    v.top = top;
-    v.bottom = bottom - 1;
-    out.axisLow = v.low;
-    out.axisHigh = v.high;
-    out.start = sel.start;
-    out.end = sel.end;
+    w.v = ScaleValues(low / out.divisor, high / out.divisor, w.plotHeight, w.m);
+    w.v.top = w.top;
+    w.v.bottom = w.bottom - 1;
+    out.axisLow = w.v.low;
+    out.axisHigh = w.v.high;
+    out.start = w.sel.start;
+    out.end = w.sel.end;
+}
 
-    // The left margin holds the longest value label.
+// The left margin holds the longest value label.
+void PlaceThePlot(ChartWork& w) {
     std::size_t widest = 0;
-    for (long long i = 0; i <= v.Ticks(); ++i) {
-        widest = std::max(widest, Builder::AxisText(v.Tick(i), v.decimals).size());
+    for (long long i = 0; i <= w.v.Ticks(); ++i) {
+        widest = std::max(widest, AxisText(w.v.Tick(i), w.v.decimals).size());
     }
-    const int left = kGap + static_cast<int>(widest + 1) * m.charWidth;
-    const int right = out.width - 3 * m.charWidth;
-    out.plot = {left, top, std::max(1, right - left), plotHeight, Fill::Plot};
-    out.rects.push_back(out.plot);
-    const ChartRect& p = out.plot;
+    const int left = kGap + static_cast<int>(widest + 1) * w.m.charWidth;
+    const int right = w.out.width - 3 * w.m.charWidth;
+    w.out.plot = {left, w.top, std::max(1, right - left), w.plotHeight, Fill::Plot};
+    w.out.rects.push_back(w.out.plot);
+}
 
-    // One column per pixel: the range of its samples, so a spike of one poll among many
-    // still reaches its height.
-    std::vector<Column> columns(static_cast<std::size_t>(p.width));
-    const long long spanTicks = duration_cast<Clock::duration>(SpanLength(span)).count();
+// One column per pixel: the range of its samples, so a spike of one poll among many still
+// reaches its height.
+void FillTheColumns(ChartWork& w, const SampleHistory& history) {
+    const ChartRect& p = w.out.plot;
+    const double divisor = w.out.divisor;
+    w.columns.assign(static_cast<std::size_t>(p.width), ChartColumn{});
+    const long long spanTicks = duration_cast<Clock::duration>(SpanLength(w.span)).count();
     bool broken = true;
     Clock::time_point previous;
-    history.ForEach(sel.first, [&](const Sample& s) {
-        if (!Drawn(s, sel)) {
+    history.ForEach(w.sel.first, [&](const Sample& s) {
+        if (!Drawn(s, w.sel)) {
             broken = true;  // another mode, or a time the clock was set away from
             return;
         }
         if (!broken && (s.time < previous || s.time - previous > kMissedPollGap)) broken = true;
         previous = s.time;
-        const long long along = (s.time - sel.start).count();
-        const auto index = static_cast<std::size_t>(ColumnOf(along, spanTicks, p.width));
-        Column& c = columns[index];
-        const double value = s.value / out.divisor;
+        const long long along = (s.time - w.sel.start).count();
+        ChartColumn& c = w.columns[static_cast<std::size_t>(ColumnOf(along, spanTicks, p.width))];
+        const double value = s.value / divisor;
         if (!c.any) {
             c.any = true;
             c.breakBefore = broken;
@@ -326,7 +287,7 @@ ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width,
         c.low = std::min(c.low, value);
         c.high = std::max(c.high, value);
         c.last = value;
-        c.threshold = s.threshold / out.divisor;
+        c.threshold = s.threshold / divisor;
         if (s.alarm) {
             if (!c.alarm) c.alarmFrom = s.time;
             c.alarm = true;
@@ -334,94 +295,140 @@ ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width,
         }
         broken = false;
     });
-
-    // The columns that hold samples; where the span has fewer samples than columns, the
-    // empty ones between two polls belong to neither and join runs of the same kind.
-    std::vector<std::size_t> filled;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].any) filled.push_back(i);
+    // Where the span has fewer samples than columns, the empty ones between two polls belong
+    // to neither and join runs of the same kind.
+    w.filled.clear();
+    for (std::size_t i = 0; i < w.columns.size(); ++i) {
+        if (w.columns[i].any) w.filled.push_back(i);
     }
-    // Runs of filled columns with something in common, unbroken by a missed poll; `same`
-    // tells whether column b continues a's run.
-    const auto runs = [&](auto same, auto each) {
-        for (std::size_t i = 0; i < filled.size(); ++i) {
-            std::size_t j = i;
-            while (j + 1 < filled.size() && !columns[filled[j + 1]].breakBefore &&
-                   same(columns[filled[i]], columns[filled[j + 1]])) {
-                ++j;
-            }
-            each(filled[i], filled[j]);
-            i = j;
+}
+
+void ForEachRun(const ChartWork& w,
+                const std::function<bool(const ChartColumn&, const ChartColumn&)>& same,
+                const std::function<void(std::size_t, std::size_t)>& each) {
+    const std::vector<std::size_t>& filled = w.filled;
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        std::size_t j = i;
+        while (j + 1 < filled.size() && !w.columns[filled[j + 1]].breakBefore &&
+               same(w.columns[filled[i]], w.columns[filled[j + 1]])) {
+            ++j;
         }
-    };
-
-    // The alarm's periods, shaded over the plot's height.
-    std::vector<std::string> periods;
-    runs([](const Column& lhs, const Column& rhs) { return lhs.alarm == rhs.alarm; },
-         [&](std::size_t from, std::size_t to) {
-             if (!columns[from].alarm) return;
-             out.rects.push_back({p.left + static_cast<int>(from), p.top,
-                                  static_cast<int>(to - from + 1), p.height, Fill::Alarm});
-             periods.push_back(PeriodText(columns[from], columns[to], zone));
-         });
-    out.figures = f;
-    out.figures.alarmPeriods = periods.size();
-
-    b.ValueAxis(v);
-    b.TimeAxis(sel, SpanLength(span));
-
-    // The threshold, where it lies on the scale, as it was at each column.
-    if (thresholdShown) {
-        runs([](const Column& lhs, const Column& rhs) { return lhs.threshold == rhs.threshold; },
-             [&](std::size_t from, std::size_t to) {
-                 const double t = columns[from].threshold;
-                 if (!(t >= v.low && t <= v.high)) return;
-                 const int y = v.Y(t);
-                 b.Line(p.left + static_cast<int>(from), y, p.left + static_cast<int>(to), y,
-                        Ink::Threshold);
-             });
+        each(filled[i], filled[j]);
+        i = j;
     }
+}
 
-    // The reading: each column's range, joined to the previous column unless the line breaks.
+// The alarm's periods, shaded over the plot's height.
+void ShadeTheAlarms(ChartWork& w) {
+    const ChartRect p = w.out.plot;
+    ForEachRun(
+        w, [](const ChartColumn& lhs, const ChartColumn& rhs) { return lhs.alarm == rhs.alarm; },
+        [&](std::size_t from, std::size_t to) {
+            if (!w.columns[from].alarm) return;
+            w.out.rects.push_back({p.left + static_cast<int>(from), p.top,
+                                   static_cast<int>(to - from + 1), p.height, Fill::Alarm});
+            w.periods.push_back(PeriodText(w.columns[from], w.columns[to], w.zone));
+        });
+    w.out.figures = w.sel.figures;
+    w.out.figures.alarmPeriods = w.periods.size();
+}
+
+void DrawTheAxes(ChartWork& w) {
+    ValueAxis(w);
+    TimeAxis(w);
+}
+
+// The threshold, where it lies on the scale, as it was at each column.
+void DrawTheThreshold(ChartWork& w) {
+    if (!w.thresholdShown) return;
+    const ChartRect& p = w.out.plot;
+    ForEachRun(
+        w,
+        [](const ChartColumn& lhs, const ChartColumn& rhs) {
+            return lhs.threshold == rhs.threshold;
+        },
+        [&](std::size_t from, std::size_t to) {
+            const double t = w.columns[from].threshold;
+            if (!(t >= w.v.low && t <= w.v.high)) return;
+            const int y = w.v.Y(t);
+            w.Line(p.left + static_cast<int>(from), y, p.left + static_cast<int>(to), y,
+                   Ink::Threshold);
+        });
+}
+
+// The reading: each column's range, joined to the previous column unless the line breaks.
+void DrawTheReading(ChartWork& w) {
+    const ChartRect& p = w.out.plot;
     int lastX = 0, lastY = 0;
     bool haveLast = false;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
+    for (std::size_t i = 0; i < w.columns.size(); ++i) {
+        const ChartColumn& c = w.columns[i];
         if (!c.any) continue;
         const int x = p.left + static_cast<int>(i);
-        if (haveLast && !c.breakBefore) b.Line(lastX, lastY, x, v.Y(c.first), Ink::Reading);
-        b.Line(x, v.Y(c.high), x, v.Y(c.low), Ink::Reading);
+        if (haveLast && !c.breakBefore) w.Line(lastX, lastY, x, w.v.Y(c.first), Ink::Reading);
+        w.Line(x, w.v.Y(c.high), x, w.v.Y(c.low), Ink::Reading);
         lastX = x;
-        lastY = v.Y(c.last);
+        lastY = w.v.Y(c.last);
         haveLast = true;
     }
+}
 
-    // The frame, the unit above the axis, the span's figures below the chart.
-    b.Line(p.left, p.top, p.left + p.width - 1, p.top, Ink::Frame);
-    b.Line(p.left, p.top + p.height - 1, p.left + p.width - 1, p.top + p.height - 1, Ink::Frame);
-    b.Line(p.left, p.top, p.left, p.top + p.height - 1, Ink::Frame);
-    b.Line(p.left + p.width - 1, p.top, p.left + p.width - 1, p.top + p.height - 1, Ink::Frame);
-    b.Text(kGap, 0, Align::Left, out.unit);
+// The frame, the unit above the axis, the span's figures below the chart, in the axis' unit.
+void DrawTheFrameAndFigures(ChartWork& w) {
+    ChartLayout& out = w.out;
+    const ChartRect& p = out.plot;
+    w.Line(p.left, p.top, p.left + p.width - 1, p.top, Ink::Frame);
+    w.Line(p.left, p.top + p.height - 1, p.left + p.width - 1, p.top + p.height - 1, Ink::Frame);
+    w.Line(p.left, p.top, p.left, p.top + p.height - 1, Ink::Frame);
+    w.Line(p.left + p.width - 1, p.top, p.left + p.width - 1, p.top + p.height - 1, Ink::Frame);
+    w.Text(kGap, 0, Align::Left, out.unit);
 
     out.figures.minimum /= out.divisor;
     out.figures.maximum /= out.divisor;
     out.figures.mean /= out.divisor;
     out.figures.last /= out.divisor;
-    const std::string unit = out.unit;
-    const auto figure = [&](double value) { return FigureText(value, unitCount) + " " + unit; };
-    b.Text(p.left, out.height - m.lineHeight - kGap, Align::Left,
-           std::string(text::kMinimum) + " " + figure(out.figures.minimum) + "    " +
-               text::kMaximum + " " + figure(out.figures.maximum) + "    " + text::kMean + " " +
-               figure(out.figures.mean));
+    w.Text(p.left, out.height - w.m.lineHeight - kGap, Align::Left,
+           std::string(text::kMinimum) + " " + w.Figure(out.figures.minimum) + "    " +
+               text::kMaximum + " " + w.Figure(out.figures.maximum) + "    " + text::kMean + " " +
+               w.Figure(out.figures.mean));
+}
 
-    std::string summary = std::string(text::kSummaryOver) + " " + SpanLabel(span) + ": " +
-                          text::kSummaryLast + " " + figure(out.figures.last) + "; " +
-                          text::kMinimum + " " + figure(out.figures.minimum) + ", " +
-                          text::kMaximum + " " + figure(out.figures.maximum) + ", " + text::kMean +
-                          " " + figure(out.figures.mean) + "; " + text::kSummaryAlarms + ": ";
-    if (periods.empty()) summary += text::kSummaryNoAlarms;
-    for (std::size_t i = 0; i < periods.size(); ++i) summary += (i > 0 ? ", " : "") + periods[i];
-    out.summary = std::move(summary);
+void WriteTheSummary(ChartWork& w) {
+    const ChartFigures& f = w.out.figures;
+    std::string summary = std::string(text::kSummaryOver) + " " + SpanLabel(w.span) + ": " +
+                          text::kSummaryLast + " " + w.Figure(f.last) + "; " + text::kMinimum +
+                          " " + w.Figure(f.minimum) + ", " + text::kMaximum + " " +
+                          w.Figure(f.maximum) + ", " + text::kMean + " " + w.Figure(f.mean) + "; " +
+                          text::kSummaryAlarms + ": ";
+    if (w.periods.empty()) summary += text::kSummaryNoAlarms;
+    for (std::size_t i = 0; i < w.periods.size(); ++i) {
+        summary += (i > 0 ? ", " : "") + w.periods[i];
+    }
+    w.out.summary = std::move(summary);
+}
+
+std::string ChartWork::Figure(double value) const {
+    return FigureText(value, unitCount) + " " + out.unit;
+}
+
+ChartLayout LayOutChart(const SampleHistory& history, ChartSpan span, int width, int height,
+                        const ChartMetrics& metrics, const TimeZone& zone) {
+    ChartLayout out;
+    ChartWork w(out, span, width, height, metrics, zone);
+    if (history.Empty() || w.plotHeight < kMinPlot) {
+        LayOutNoData(w);
+        return out;
+    }
+    w.sel = SelectSpan(history, span);
+    ScaleTheValues(w);
+    PlaceThePlot(w);
+    FillTheColumns(w, history);
+    ShadeTheAlarms(w);
+    DrawTheAxes(w);
+    DrawTheThreshold(w);
+    DrawTheReading(w);
+    DrawTheFrameAndFigures(w);
+    WriteTheSummary(w);
     return out;
 }
 

@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "device/mode_table.h"
+#include "device/sample_fields.h"
+#include "history/civil_time.h"
 #include "history/record_texts.h"
+#include "history/sample_fields.h"
 
 namespace pelmar::history {
 
@@ -19,9 +23,13 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-// The record's header without its line end, as the record writes it.
-constexpr std::string_view kHeader = "time,serial,kind,mode,value,unit,threshold,alarm,background";
-constexpr std::size_t kFields = 9;
+// The record's columns, as device/'s field table gives them to the record.
+constexpr std::size_t RecordColumns() {
+    std::size_t n = 0;
+    for (const SampleField& field : kSampleFields) n += field.inRecord ? 1 : 0;
+    return n;
+}
+constexpr std::size_t kFields = RecordColumns();
 
 bool IsLeapYear(long long y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -30,16 +38,6 @@ bool IsLeapYear(long long y) {
 int DaysInMonth(long long year, int month) {
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days from 1970-01-01 to a valid date of year 1 or later: whole years, their leap days, then
-// the months before it in its own year.
-long long DaysSinceEpoch(long long year, int month, int day) {
-    constexpr int kBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const auto leapDaysUpTo = [](long long y) { return y / 4 - y / 100 + y / 400; };
-    long long days = (year - 1970) * 365 + leapDaysUpTo(year - 1) - leapDaysUpTo(1969);
-    days += kBeforeMonth[month - 1] + (month > 2 && IsLeapYear(year) ? 1 : 0);
-    return days + day - 1;
 }
 
 // Exactly `digits` decimal digits at text[at], as a number; -1 otherwise.
@@ -84,7 +82,7 @@ bool ParseTime(std::string_view t, Clock::time_point& when) {
     }
     const long long offset = (t[at] == '-' ? -1 : 1) * (offsetHours * 3600LL + offsetMinutes * 60);
     const long long seconds =
-        DaysSinceEpoch(year, month, day) * 86'400 + hour * 3600LL + minute * 60LL + second - offset;
+        DaysFromCivil(year, month, day) * 86'400 + hour * 3600LL + minute * 60LL + second - offset;
     // The PC's clock counts in ticks finer than a second, so it spans a few centuries only.
     using std::chrono::duration_cast;
     constexpr long long kLatest =
@@ -307,7 +305,7 @@ void RecordReader::Line(std::string_view line) {
 }
 
 void RecordReader::HeaderLine(std::string_view line) {
-    if (line != kHeader) {
+    if (line != RecordColumnNames()) {
         m_refusal = RecordRefusal::NoHeader;
         return;
     }
@@ -315,7 +313,7 @@ void RecordReader::HeaderLine(std::string_view line) {
 }
 
 bool RecordReader::HeaderCanStillCome(std::string_view start) const {
-    const std::string_view header = kHeader;
+    const std::string_view header = RecordColumnNames();
     if (start.size() <= header.size()) return header.substr(0, start.size()) == start;
     // The header's own bytes, then the CR before the LF that has not come yet.
     return start.size() == header.size() + 1 && start.substr(0, header.size()) == header &&

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "device/meter_identity.h"
+
 namespace pelmar::history {
 
 struct Sample {
@@ -19,6 +21,9 @@ struct Sample {
 class SampleSink {
 public:
     virtual ~SampleSink() = default;
+    // The meter the samples come from, told once it is connected and before its first sample
+    // (at once to a sink added later): the one way a sink learns the identity.
+    virtual void OnMeter(const MeterIdentity& /*meter*/) {}
     virtual void OnSample(const Sample& sample) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "device/number_text.h"
+#include "history/civil_time.h"
 
 namespace pelmar::history {
 
@@ -11,18 +12,8 @@ namespace {
 
 constexpr long long kSecondsPerDay = 86'400;
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(long long y, long long m, long long d) {
-    y -= m <= 2 ? 1 : 0;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146'097 + doe - 719'468;
-}
-
 long long SecondsOf(const std::tm& t) {
-    return DaysFromCivil(t.tm_year + 1900LL, t.tm_mon + 1LL, t.tm_mday) * kSecondsPerDay +
+    return DaysFromCivil(t.tm_year + 1900LL, t.tm_mon + 1, t.tm_mday) * kSecondsPerDay +
            t.tm_hour * 3600LL + t.tm_min * 60LL + t.tm_sec;
 }
 

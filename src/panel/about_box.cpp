@@ -6,7 +6,7 @@
 namespace pelmar {
 
 std::string CPelmarDlg::AboutText() const {
-    const std::string& record = RecordPath();
+    const std::string record = RecordPath();
     // The title holds the identity once a meter is connected, and nothing before.
     const std::string meter =
         m_bLinkDown == 0 && !m_strTitle.empty() ? m_strTitle : text::kAboutNoMeter;

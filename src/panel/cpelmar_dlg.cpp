@@ -1,8 +1,6 @@
 // Construction of the panel, its seeding and the channel's failure path.
 #include "panel/cpelmar_dlg.h"
 
-#include <algorithm>
-
 #include "panel/control_ids.h"
 #include "panel/texts.h"
 
@@ -11,7 +9,7 @@ namespace pelmar {
 // The channel reports its failures to the dialog, which owns the timer and the window; the
 // fonts and strings start empty and are filled by the connect sequence.
 CPelmarDlg::CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-                       LocalClock& clock, BlockAllocator allocateBlock)
+                       history::WallClock& clock, BlockAllocator allocateBlock)
     : DriveChannel(*this, drives, *this, allocateBlock),
       m_hIcon(&MainIcon()),
       m_window(window),
@@ -37,17 +35,6 @@ void CPelmarDlg::OnLinkFailure(FailedTransfer transfer) {
     TryClosingCommands();
     ReleaseIoBlock();
     m_window.EndDialog(kResultCancel);
-}
-
-void CPelmarDlg::AddSampleSink(history::SampleSink& sink) {
-    if (std::find(m_sampleSinks.begin(), m_sampleSinks.end(), &sink) == m_sampleSinks.end()) {
-        m_sampleSinks.push_back(&sink);
-    }
-}
-
-void CPelmarDlg::RemoveSampleSink(history::SampleSink& sink) {
-    m_sampleSinks.erase(std::remove(m_sampleSinks.begin(), m_sampleSinks.end(), &sink),
-                        m_sampleSinks.end());
 }
 
 }  // namespace pelmar

@@ -4,37 +4,23 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/device_state.h"
-#include "history/sample.h"
-#include "history/sample_history.h"
+#include "history/sample_stream.h"
 #include "history/wall_clock.h"
 #include "link/drive_channel.h"
 #include "panel/alarm_notice.h"
-#include "panel/local_clock.h"
 #include "panel/message_map.h"
 #include "panel/panel_menu.h"
 #include "panel/panel_window.h"
-#include "panel/record_file.h"
 #include "res/icon.h"
 
 namespace pelmar {
 
 class SoundPlayer;  // panel/sound_player.h
-class CPelmarDlg;
-
-// Hands each sample of a good poll to the dialog's record (panel/recorder.cpp).
-class RecordSink final : public history::SampleSink {
-public:
-    explicit RecordSink(CPelmarDlg& dlg) : m_dlg(dlg) {}
-    void OnSample(const history::Sample& sample) override;
-
-private:
-    CPelmarDlg& m_dlg;
-};
+class Record;       // panel/record.h
 
 // Keys the window layer hands to PreTranslateMessage before the dialog's own handling.
 enum class Key { Return, Escape, Other };
@@ -45,7 +31,7 @@ public:
     // `allocateBlock` gives the transfer block: the portable aligned allocation unless the
     // platform has its own page allocator.
     CPelmarDlg(PanelWindow& window, DriveServices& drives, SoundPlayer& sound,
-               LocalClock& clock = SystemLocalClock(),
+               history::WallClock& clock = history::SystemWallClock(),
                BlockAllocator allocateBlock = &AlignedBlock::Allocate);
     CPelmarDlg(const CPelmarDlg&) = delete;
     CPelmarDlg& operator=(const CPelmarDlg&) = delete;
@@ -65,33 +51,8 @@ public:
     // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
-    // After a good poll: the sample into the history, then to every sink, in the order they
-    // were added. A sink may remove itself (or another) from within OnSample.
+    // After a good poll: the sample into the session's stream, stamped by its clock.
     void TakeSample();
-
-    // --- the session's samples: panel/cpelmar_dlg.cpp
-    // The sink must outlive its registration; adding one twice feeds it once.
-    void AddSampleSink(history::SampleSink& sink);
-    void RemoveSampleSink(history::SampleSink& sink);
-    // Where the samples take their time from; the system clock unless a test sets one. The
-    // clock must outlive the dialog.
-    void SetWallClock(history::WallClock& clock) { m_wallClock = &clock; }
-
-    // --- the record of the readings, only when asked: panel/recorder.cpp
-    // The platform's files and save dialog; without them nothing can be recorded. They must
-    // outlive the dialog.
-    void SetRecordFiles(RecordFiles& files) { m_recordFiles = &files; }
-    bool CanRecord() const { return m_recordFiles != nullptr; }
-    // Appends every good poll to `path` from the next tick on; false, with one message, when
-    // the file is refused or cannot be opened. A record already kept is stopped first.
-    bool StartRecord(const std::string& path);
-    void StopRecord();
-    bool IsRecording() const { return m_recordFile != nullptr; }
-    // Where the record goes; empty when none is kept.
-    const std::string& RecordPath() const { return m_strRecordPath; }
-    // The menu's check item: stops the record, or asks for a file and starts one.
-    void OnRecordItem();
-    void RecordSample(const history::Sample& sample);
 
     // --- readout and settings echo: panel/refresh_panel.cpp
     void RefreshPanel();
@@ -127,8 +88,7 @@ public:
     bool PreTranslateMessage(Key key);
 
     // --- the panel's menu: panel/panel_menu.cpp, the About box panel/about_box.cpp
-    // The items in the order shown, with the record item's state (OnRecordItem: the record's
-    // group below).
+    // The items in the order shown, with the record item's state.
     std::vector<MenuItem> PanelMenu() const;
     void OnChartItem();
     void OnAboutItem();
@@ -137,6 +97,14 @@ public:
     // The chart and the About box; without them their items do nothing. Must outlive the
     // dialog.
     void SetSideWindows(SideWindows& windows) { m_sideWindows = &windows; }
+    // The record the menu's check item and the About box ask (a sink of the stream, which
+    // the application keeps); without one the item shows, disabled. Must outlive the dialog.
+    void SetRecord(Record& record) { m_record = &record; }
+    // The menu's check item: asks the record to stop, or to ask for a file and start.
+    void OnRecordItem();
+    bool IsRecording() const;
+    // Where the record goes; empty when none is kept.
+    std::string RecordPath() const;
 
     // --- the desktop's notifications of the alarm: panel/alarm_notice.h. The platform's
     // notifier must outlive the dialog; without one nothing is told.
@@ -165,24 +133,19 @@ public:
     int m_bAlarmShown = 0;
     // The failure message has been shown: the panel is ending, and says so only once.
     bool m_bLinkLostShown = false;
-    // Every good poll of the session, a day of them at most.
-    history::SampleHistory m_history;
-    // The file named on the command line, recorded into from the connect on; empty: none.
-    std::string m_strRecordAtConnect;
+    // Every good poll of the session, and the sinks it feeds (app/ adds the record and the
+    // publisher, a chart window itself).
+    history::SampleStream m_stream;
 
 protected:
     PanelWindow& m_window;
     SoundPlayer& m_sound;
-    LocalClock& m_clock;
+    // "Now" for the meter's clock and the record's proposed name, read in the PC's zone.
+    history::WallClock& m_clock;
 
 private:
-    history::WallClock* m_wallClock = &history::SystemWallClock();
-    std::vector<history::SampleSink*> m_sampleSinks;
     SideWindows* m_sideWindows = nullptr;
-    RecordFiles* m_recordFiles = nullptr;
-    std::unique_ptr<RecordFile> m_recordFile;
-    std::string m_strRecordPath;
-    RecordSink m_recordSink{*this};
+    Record* m_record = nullptr;
 
     // The channel's failure path (panel/cpelmar_dlg.cpp).
     void OnLinkFailure(FailedTransfer transfer) override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device/commands.h"
+#include "history/civil_time.h"
 #include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/mode_list.h"
@@ -68,7 +69,7 @@ void CPelmarDlg::OnBnClickedClearLog() {
 
 void CPelmarDlg::OnBnClickedSetClock() {
     // One reading for both commands, so date and time agree even across midnight.
-    const LocalTime now = m_clock.Now();
+    const history::LocalTime now = history::LocalInstantOf(m_clock.Now()).time;
     SendCommand(cmd::Date(now.year - 2000, now.month, now.day).c_str());
     SendCommand(cmd::Time(now.hour, now.minute, now.second).c_str());
     RefreshPanel();

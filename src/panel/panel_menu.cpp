@@ -1,8 +1,9 @@
-// The panel's menu items and the chart item's handler (the About box's: about_box.cpp; the
-// record's: recorder.cpp).
+// The panel's menu items, the chart item's handler and the record item's, which asks the
+// record (the About box's: about_box.cpp).
 #include "panel/panel_menu.h"
 
 #include "panel/cpelmar_dlg.h"
+#include "panel/record.h"
 #include "panel/texts.h"
 
 namespace pelmar {
@@ -11,9 +12,21 @@ std::vector<MenuItem> CPelmarDlg::PanelMenu() const {
     // Without the platform's files no record can be kept: the item shows, disabled.
     return {
         {IDM_CHART, text::kMenuChart, false, false, true, text::kMenuChartKey},
-        {IDM_RECORD, text::kMenuRecord, true, IsRecording(), CanRecord(), {}},
+        {IDM_RECORD, text::kMenuRecord, true, IsRecording(), m_record != nullptr, {}},
         {IDM_ABOUTBOX, text::kMenuAbout, false, false, true, {}},
     };
+}
+
+void CPelmarDlg::OnRecordItem() {
+    if (m_record != nullptr) m_record->OnMenuItem();
+}
+
+bool CPelmarDlg::IsRecording() const {
+    return m_record != nullptr && m_record->IsRecording();
+}
+
+std::string CPelmarDlg::RecordPath() const {
+    return m_record != nullptr ? m_record->Path() : std::string();
 }
 
 void CPelmarDlg::OnChartItem() {

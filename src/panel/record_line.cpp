@@ -5,25 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 
-#include "device/mode_table.h"
+#include "device/sample_fields.h"
+#include "history/sample_fields.h"
 
 namespace pelmar {
 
 namespace {
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2 ? 1 : 0;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-std::string Number(double value) {
+std::string NumberText(double value) {
     if (!std::isfinite(value)) return {};
     // Fixed notation, as a spreadsheet reads it, and the shortest that reads back the same.
     char text[400];
@@ -43,28 +33,21 @@ std::string Field(const std::string& text) {
     return quoted + '"';
 }
 
+// The record's spelling of each kind of field.
+struct CsvFormat {
+    const LocalInstant& when;
+    std::string Time(std::chrono::system_clock::time_point) const { return IsoLocalTime(when); }
+    std::string Whole(long long n) const { return std::to_string(n); }
+    std::string Number(double x) const { return NumberText(x); }
+    std::string Text(const char* s) const { return Field(s); }
+    std::string Flag(bool b) const { return b ? "1" : "0"; }
+};
+
 }  // namespace
 
 const std::string& RecordHeader() {
-    static const std::string header =
-        "time,serial,kind,mode,value,unit,threshold,alarm,background\r\n";
+    static const std::string header = history::RecordColumnNames() + "\r\n";
     return header;
-}
-
-LocalInstant LocalInstantOf(std::chrono::system_clock::time_point instant) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
-    LocalInstant local{};
-    const std::tm* broken = std::localtime(&seconds);
-    if (broken == nullptr) return local;  // outside what the C library can break down
-    const std::tm tm = *broken;
-    local.time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-    // The offset is what the local fields read as UTC differ from the instant.
-    const long long asUtc = DaysFromCivil(local.time.year, static_cast<unsigned>(local.time.month),
-                                          static_cast<unsigned>(local.time.day)) *
-                                86400 +
-                            tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
-    local.utcOffsetMinutes = static_cast<int>((asUtc - static_cast<long long>(seconds)) / 60);
-    return local;
 }
 
 std::string IsoLocalTime(const LocalInstant& instant) {
@@ -78,26 +61,22 @@ std::string IsoLocalTime(const LocalInstant& instant) {
 }
 
 std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
-                       const DeviceState& identity) {
-    const ModeRow* row = ModeRowOf(sample.mode);
-    std::string line = IsoLocalTime(when);
-    line += ',' + std::to_string(static_cast<std::uint32_t>(identity.m_nSerial));
-    line += ',' + std::to_string(identity.m_nKind);
-    line += ',' + std::to_string(sample.mode);
-    line += ',' + Number(sample.value);
-    line += ',' + Field(row != nullptr ? row->units.Base() : "");
-    line += ',' + Number(sample.threshold);
-    line += sample.alarm ? ",1," : ",0,";
-    line += Number(sample.background);
-    line += "\r\n";
-    return line;
+                       const MeterIdentity& identity) {
+    const CsvFormat csv{when};
+    std::string line;
+    const char* separator = "";
+    for (const SampleField& field : kSampleFields) {
+        if (!field.inRecord) continue;
+        line += separator + history::Written(history::ValueOf(field.id, sample, identity), csv);
+        separator = ",";
+    }
+    return line + "\r\n";
 }
 
-std::string ProposedRecordName(const DeviceState& identity, const LocalTime& now) {
+std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& now) {
     char text[80];
-    std::snprintf(text, sizeof text, "pelmar-%u-%04d%02d%02d-%02d%02d%02d.csv",
-                  static_cast<unsigned>(static_cast<std::uint32_t>(identity.m_nSerial)), now.year,
-                  now.month, now.day, now.hour, now.minute, now.second);
+    std::snprintf(text, sizeof text, "pelmar-%u-%04d%02d%02d-%02d%02d%02d.csv", identity.serial,
+                  now.year, now.month, now.day, now.hour, now.minute, now.second);
     return text;
 }
 

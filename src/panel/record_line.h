@@ -5,22 +5,18 @@
 #include <chrono>
 #include <string>
 
-#include "device/device_state.h"
+#include "device/meter_identity.h"
+#include "history/civil_time.h"
 #include "history/sample.h"
-#include "panel/local_clock.h"
 
 namespace pelmar {
 
 // "time,serial,kind,mode,value,unit,threshold,alarm,background" and CRLF.
 const std::string& RecordHeader();
 
-// The PC's local time of an instant and its offset from UTC, through the C library's time
-// zone.
-struct LocalInstant {
-    LocalTime time;
-    int utcOffsetMinutes = 0;
-};
-LocalInstant LocalInstantOf(std::chrono::system_clock::time_point instant);
+using history::LocalInstant;
+using history::LocalInstantOf;
+using history::LocalTime;
 
 // ISO 8601 to the second with its offset: "2026-12-25T16:02:03+01:00".
 std::string IsoLocalTime(const LocalInstant& instant);
@@ -29,10 +25,10 @@ std::string IsoLocalTime(const LocalInstant& instant);
 // title shows it) and kind number, the mode number, value, base unit, threshold, alarm bit (0
 // or 1) and background. A value that is not finite is an empty field.
 std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
-                       const DeviceState& identity);
+                       const MeterIdentity& identity);
 
 // "pelmar-<serial>-<YYYYMMDD>-<HHMMSS>.csv", the name the save dialog proposes.
-std::string ProposedRecordName(const DeviceState& identity, const LocalTime& now);
+std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& now);
 
 // Whether a file's first bytes are those of a record this panel can append to: empty, or
 // starting with the header line.

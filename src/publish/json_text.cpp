@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "history/civil_time.h"
+
 namespace pelmar::publish {
 
 std::string JsonString(std::string_view text) {
@@ -43,30 +45,14 @@ std::string JsonNumber(double value) {
 
 std::string IsoUtcMillis(std::chrono::system_clock::time_point time) {
     using namespace std::chrono;
+    // The seconds floored, so instants before 1970 still fall in the right day and millisecond.
     const auto millis = duration_cast<milliseconds>(time.time_since_epoch()).count();
-    // Floor division, so instants before 1970 still fall in the right day and millisecond.
-    std::int64_t days = millis / 86400000;
-    std::int64_t ms = millis % 86400000;
-    if (ms < 0) {
-        ms += 86400000;
-        --days;
-    }
-    // Days since 1970-01-01 to the civil date (the proleptic Gregorian calendar).
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const std::int64_t seconds = millis / 1000 - (millis % 1000 < 0 ? 1 : 0);
+    const std::int64_t ms = millis - seconds * 1000;
+    const history::LocalTime t = history::CivilTimeOf(seconds);
     char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ",
-                  static_cast<long long>(year), static_cast<long long>(month),
-                  static_cast<long long>(day), static_cast<long long>(ms / 3600000),
-                  static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
-                  static_cast<long long>(ms % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03lldZ", t.year, t.month,
+                  t.day, t.hour, t.minute, t.second, static_cast<long long>(ms));
     return text;
 }
 

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "device/mode_table.h"
+#include "device/sample_fields.h"
+#include "history/sample_fields.h"
 #include "publish/json_text.h"
 
 namespace pelmar::publish {
@@ -22,6 +23,22 @@ std::string DeviceBlock(const StationIdentity& identity) {
            ",\"sw_version\":" + JsonString(identity.firmware) + "}";
 }
 
+// The state's spelling of each kind of field.
+struct JsonFormat {
+    std::string Time(std::chrono::system_clock::time_point t) const {
+        return JsonString(IsoUtcMillis(t));
+    }
+    std::string Whole(long long n) const { return std::to_string(n); }
+    std::string Number(double x) const { return JsonNumber(x); }
+    std::string Text(const char* s) const { return JsonString(s); }
+    std::string Flag(bool b) const { return b ? "true" : "false"; }
+};
+
+// A discovery config's template reading one key of the state.
+std::string ValueOf(FieldId id) {
+    return std::string("value_json.") + FieldName(id);
+}
+
 }  // namespace
 
 std::string StationTopic(const std::string& prefix, unsigned serial, const char* leaf) {
@@ -29,18 +46,21 @@ std::string StationTopic(const std::string& prefix, unsigned serial, const char*
 }
 
 std::string ModeUnit(int mode) {
-    const ModeRow* row = ModeRowOf(mode);
-    return row != nullptr ? row->units.Base() : "";
+    return BaseUnitOf(mode);
 }
 
 std::string StatePayload(const history::Sample& sample, std::uint64_t seq) {
-    return "{\"time\":" + JsonString(IsoUtcMillis(sample.time)) +
-           ",\"seq\":" + std::to_string(seq) + ",\"mode\":" + std::to_string(sample.mode) +
-           ",\"value\":" + JsonNumber(sample.value) +
-           ",\"unit\":" + JsonString(ModeUnit(sample.mode)) +
-           ",\"threshold\":" + JsonNumber(sample.threshold) +
-           ",\"alarm\":" + (sample.alarm ? "true" : "false") +
-           ",\"background\":" + JsonNumber(sample.background) + "}";
+    // The meter's serial and kind are not among the keys: the topic and the identity say them.
+    const MeterIdentity none;
+    std::string json;
+    for (const SampleField& field : kSampleFields) {
+        if (!field.inState) continue;
+        json += (json.empty() ? "{" : ",") + JsonString(field.name) + ":" +
+                history::Written(history::ValueOf(field.id, sample, none), JsonFormat{});
+        // The message's own number follows its time, so a gap shows at a glance.
+        if (field.id == FieldId::Time) json += ",\"seq\":" + std::to_string(seq);
+    }
+    return json + "}";
 }
 
 std::string IdentityPayload(const StationIdentity& identity) {
@@ -73,16 +93,16 @@ std::vector<Message> DiscoveryMessages(const std::string& prefix, const StationI
     reading.payload = "{\"name\":\"Reading\",\"unique_id\":" + JsonString(node + "_reading") +
                       ",\"unit_of_measurement\":" + JsonString(ModeUnit(mode)) +
                       ",\"state_class\":\"measurement\","
-                      "\"value_template\":\"{{ value_json.value }}\"" +
-                      common + "}";
+                      "\"value_template\":\"{{ " +
+                      ValueOf(FieldId::Value) + " }}\"" + common + "}";
     reading.retain = true;
 
     Message alarm;
     alarm.topic = std::string(kDiscoveryPrefix) + "/binary_sensor/" + node + "/alarm/config";
     alarm.payload = "{\"name\":\"Alarm\",\"unique_id\":" + JsonString(node + "_alarm") +
                     ",\"device_class\":\"safety\",\"payload_on\":\"ON\",\"payload_off\":\"OFF\","
-                    "\"value_template\":\"{{ 'ON' if value_json.alarm else 'OFF' }}\"" +
-                    common + "}";
+                    "\"value_template\":\"{{ 'ON' if " +
+                    ValueOf(FieldId::Alarm) + " else 'OFF' }}\"" + common + "}";
     alarm.retain = true;
     return {reading, alarm};
 }

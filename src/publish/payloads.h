@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "device/meter_identity.h"
 #include "history/sample.h"
-#include "publish/station_identity.h"
 
 namespace pelmar::publish {
+
+// A station is known by its meter.
+using StationIdentity = MeterIdentity;
 
 // One MQTT message; every one goes out at QoS 1.
 struct Message {

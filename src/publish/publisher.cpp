@@ -25,6 +25,14 @@ Publisher::Publisher(PublisherOptions options, IdentitySource identity, MqttTran
       m_log(log),
       m_outbox(m_options.capacity) {}
 
+Publisher::Publisher(PublisherOptions options, MqttTransport& transport, PublishLog& log)
+    : Publisher(std::move(options), IdentitySource(), transport, log) {}
+
+void Publisher::OnMeter(const MeterIdentity& meter) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_meter = meter;
+}
+
 void Publisher::OnSample(const history::Sample& sample) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const bool starting = !m_started;
@@ -53,7 +61,11 @@ void Publisher::OnSample(const history::Sample& sample) {
 
 void Publisher::StartLocked() {
     m_started = true;
-    m_identity = m_identitySource();
+    if (m_meter) {
+        m_identity = *m_meter;
+    } else if (m_identitySource) {
+        m_identity = m_identitySource();
+    }
     m_stateTopic = StationTopic(m_options.prefix, m_identity.serial, "state");
     m_availabilityTopic = StationTopic(m_options.prefix, m_identity.serial, "availability");
     m_diagnosticsTopic = StationTopic(m_options.prefix, m_identity.serial, "diagnostics");

@@ -10,12 +10,12 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "history/sample.h"
 #include "publish/outbox.h"
 #include "publish/payloads.h"
-#include "publish/station_identity.h"
 
 namespace pelmar::publish {
 
@@ -52,11 +52,15 @@ class Publisher : public history::SampleSink {
 public:
     using IdentitySource = std::function<StationIdentity()>;
 
-    // `identity` is asked once, on the first sample, when the meter has been read.
+    // The identity is the stream's (OnMeter); without one by the first sample, `identity` is
+    // asked then, once.
     Publisher(PublisherOptions options, IdentitySource identity, MqttTransport& transport,
               PublishLog& log);
+    Publisher(PublisherOptions options, MqttTransport& transport, PublishLog& log);
 
-    // The tick's thread: one state message per good poll; the first one starts the transport.
+    // The tick's thread: the meter, told at its connect; then one state message per good
+    // poll, the first of which starts the transport.
+    void OnMeter(const MeterIdentity& meter) override;
     void OnSample(const history::Sample& sample) override;
 
     // The network thread.
@@ -102,6 +106,7 @@ private:
     bool m_started = false;
     bool m_connected = false;
     bool m_everConnected = false;
+    std::optional<MeterIdentity> m_meter;
     StationIdentity m_identity;
     std::string m_stateTopic;
     std::string m_availabilityTopic;

@@ -35,7 +35,7 @@ struct Recorder : history::SampleSink {
 
 struct Sampled : PanelRig {
     Sampled() {
-        dlg.SetWallClock(wall);
+        dlg.m_stream.SetWallClock(wall);
         Start(StatusRecord::Full());
     }
     SteppingWallClock wall;
@@ -43,7 +43,7 @@ struct Sampled : PanelRig {
 
 TEST(SampleFeed, EachGoodTickAppendsItsSampleAtTheClocksTime) {
     Sampled panel;
-    ASSERT_TRUE(panel.dlg.m_history.Empty()) << "the connect's refresh is not a tick";
+    ASSERT_TRUE(panel.dlg.m_stream.History().Empty()) << "the connect's refresh is not a tick";
     const struct {
         const char* bits;
         const char* rate;
@@ -52,7 +52,7 @@ TEST(SampleFeed, EachGoodTickAppendsItsSampleAtTheClocksTime) {
         panel.Serve(StatusRecord::Full().Set('h', t.bits).Set('d', t.rate));
         ASSERT_TRUE(panel.Tick());
     }
-    const history::SampleHistory& h = panel.dlg.m_history;
+    const history::SampleHistory& h = panel.dlg.m_stream.History();
     ASSERT_EQ(h.Size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -68,11 +68,11 @@ TEST(SampleFeed, AFailedPollAddsNothingAndFeedsNoSink) {
     Sampled panel;
     std::vector<std::string> order;
     Recorder sink(order, "sink");
-    panel.dlg.AddSampleSink(sink);
+    panel.dlg.m_stream.Add(sink);
     ASSERT_TRUE(panel.Tick());
     panel.drives.Fail(PanelRig::kLetter, DriveOp::OpenForRead);
     ASSERT_TRUE(panel.Tick());
-    EXPECT_EQ(panel.dlg.m_history.Size(), 1u);
+    EXPECT_EQ(panel.dlg.m_stream.History().Size(), 1u);
     EXPECT_EQ(sink.samples.size(), 1u);
 }
 
@@ -80,7 +80,7 @@ TEST(SampleFeed, AnOperatorsRefreshTakesNoSample) {
     Sampled panel;
     ASSERT_TRUE(panel.model.Click(IDC_CLICKS));
     ASSERT_TRUE(panel.model.Pick(IDC_MODE, 2));
-    EXPECT_TRUE(panel.dlg.m_history.Empty());
+    EXPECT_TRUE(panel.dlg.m_stream.History().Empty());
 }
 
 TEST(SampleFeed, SinksGetTheSampleTheHistoryKept) {
@@ -88,16 +88,16 @@ TEST(SampleFeed, SinksGetTheSampleTheHistoryKept) {
     std::vector<std::string> order;
     Recorder first(order, "first");
     Recorder second(order, "second");
-    panel.dlg.AddSampleSink(first);
-    panel.dlg.AddSampleSink(second);
-    panel.dlg.AddSampleSink(first);  // twice: still fed once
+    panel.dlg.m_stream.Add(first);
+    panel.dlg.m_stream.Add(second);
+    panel.dlg.m_stream.Add(first);  // twice: still fed once
     ASSERT_TRUE(panel.Tick());
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
     ASSERT_EQ(first.samples.size(), 1u);
-    EXPECT_EQ(first.samples[0].time, panel.dlg.m_history.Newest().time);
-    EXPECT_EQ(first.samples[0].value, panel.dlg.m_history.Newest().value);
+    EXPECT_EQ(first.samples[0].time, panel.dlg.m_stream.History().Newest().time);
+    EXPECT_EQ(first.samples[0].value, panel.dlg.m_stream.History().Newest().value);
 
-    panel.dlg.RemoveSampleSink(first);
+    panel.dlg.m_stream.Remove(first);
     ASSERT_TRUE(panel.Tick());
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "second"}));
 }
@@ -110,12 +110,12 @@ TEST(SampleFeed, ASinkMayRemoveItselfOrALaterOneWhileFed) {
     Recorder second(order, "second");
     Recorder third(order, "third");
     first.then = [&] {
-        panel.dlg.RemoveSampleSink(first);
-        panel.dlg.RemoveSampleSink(second);
+        panel.dlg.m_stream.Remove(first);
+        panel.dlg.m_stream.Remove(second);
     };
-    panel.dlg.AddSampleSink(first);
-    panel.dlg.AddSampleSink(second);
-    panel.dlg.AddSampleSink(third);
+    panel.dlg.m_stream.Add(first);
+    panel.dlg.m_stream.Add(second);
+    panel.dlg.m_stream.Add(third);
     ASSERT_TRUE(panel.Tick());
     ASSERT_TRUE(panel.Tick());
     EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "third"}));

@@ -123,10 +123,10 @@ TEST(PanelMenu, RecordItemDoesNothingWithoutThePlatformsFiles) {
 TEST(PanelMenu, RecordItemAndAboutBoxFollowTheRecord) {
     MenuRig rig;
     AnyFile files;
-    rig.dlg.SetRecordFiles(files);
+    rig.KeepRecord(files);
     EXPECT_TRUE(rig.dlg.PanelMenu()[1].enabled);
     EXPECT_FALSE(rig.dlg.PanelMenu()[1].checked);
-    ASSERT_TRUE(rig.dlg.StartRecord("/home/op/pelmar-1.csv"));
+    ASSERT_TRUE(rig.record->Start("/home/op/pelmar-1.csv"));
     EXPECT_TRUE(rig.dlg.PanelMenu()[1].checked);
     rig.dlg.OnAboutItem();
     ASSERT_EQ(rig.side.abouts.size(), 1u);

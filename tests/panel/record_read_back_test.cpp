@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/meter_identity_of.h"
+#include "device/device_state.h"
 #include "device/modes.h"
 #include "history/record_reader.h"
 #include "panel/record_line.h"
@@ -79,7 +81,7 @@ TEST(RecordReadBack, EveryLineTheRecordWritesComesBackAsItsSample) {
         DeviceState identity;
         identity.m_nSerial = c.serial;
         identity.m_nKind = c.kind;
-        text += RecordLine(s, InZone(s.time, c.offsetMinutes), identity);
+        text += RecordLine(s, InZone(s.time, c.offsetMinutes), MeterIdentityOf(identity));
     }
     RecordReader reader;
     reader.Feed(text);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/meter_identity_of.h"
 #include "history/wall_clock.h"
 #include "panel/record_line.h"
 #include "panel/texts.h"
@@ -103,8 +104,8 @@ private:
 
 struct Recording : PanelRig {
     Recording() {
-        dlg.SetWallClock(wall);
-        dlg.SetRecordFiles(files);
+        dlg.m_stream.SetWallClock(wall);
+        KeepRecord(files);
         Start(StatusRecord::Full());
     }
     const std::string& Text(const std::string& path) { return files.files[path].text; }
@@ -150,9 +151,9 @@ TEST(RecordLine, FieldsFollowTheHeaderInTheModesBaseUnit) {
          "2024-05-17T10:00:00+00:00,4294967295,4,9,0,,0,0,0\r\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(
-            RecordLine(c.sample, c.sample.time == kSteppingStart ? utc : minuteLater, identity),
-            c.line);
+        EXPECT_EQ(RecordLine(c.sample, c.sample.time == kSteppingStart ? utc : minuteLater,
+                             MeterIdentityOf(identity)),
+                  c.line);
     }
 }
 
@@ -178,7 +179,7 @@ TEST(RecordLine, LocalTimeCarriesItsOffsetEitherSideOfUtc) {
 TEST(RecordLine, ProposedNameAndTheHeadsThatMayBeAppendedTo) {
     DeviceState identity;
     identity.m_nSerial = 1234;
-    EXPECT_EQ(ProposedRecordName(identity, {2026, 12, 5, 9, 7, 3}),
+    EXPECT_EQ(ProposedRecordName(MeterIdentityOf(identity), {2026, 12, 5, 9, 7, 3}),
               "pelmar-1234-20261205-090703.csv");
     const std::string header = RecordHeader();
     EXPECT_TRUE(IsRecordHead(""));
@@ -192,7 +193,7 @@ TEST(RecordLine, ProposedNameAndTheHeadsThatMayBeAppendedTo) {
 
 TEST(Record, EveryGoodTickIsOneLineAfterTheHeader) {
     Recording panel;
-    ASSERT_TRUE(panel.dlg.StartRecord("/r.csv"));
+    ASSERT_TRUE(panel.record->Start("/r.csv"));
     EXPECT_EQ(panel.files.openedRoots, std::vector<std::string>{"E:"});
     EXPECT_TRUE(panel.dlg.IsRecording());
     EXPECT_EQ(panel.dlg.RecordPath(), "/r.csv");
@@ -205,7 +206,7 @@ TEST(Record, EveryGoodTickIsOneLineAfterTheHeader) {
                                         TimeOf(kSteppingStart + seconds(1)) +
                                         ",12345,4,0,750,1/мин,900,0,15\r\n")
         << "the search mode's rate per second shows per minute, as the readout has it";
-    panel.dlg.StopRecord();
+    panel.record->Stop();
     ASSERT_TRUE(panel.Tick());
     EXPECT_EQ(std::count(panel.Text("/r.csv").begin(), panel.Text("/r.csv").end(), '\n'), 3);
     EXPECT_TRUE(panel.Boxes().empty());
@@ -217,8 +218,8 @@ TEST(Record, AppendsToARecordAndRefusesAnythingElseWithOneMessage) {
     panel.files.files["/cut.csv"].text = RecordHeader() + "cut sho";
     panel.files.files["/list.txt"].text = "Hello, this is my shopping list\n";
 
-    ASSERT_TRUE(panel.dlg.StartRecord("/old.csv"));
-    ASSERT_TRUE(panel.dlg.StartRecord("/cut.csv")) << "the first record stops";
+    ASSERT_TRUE(panel.record->Start("/old.csv"));
+    ASSERT_TRUE(panel.record->Start("/cut.csv")) << "the first record stops";
     EXPECT_EQ(panel.dlg.RecordPath(), "/cut.csv");
     EXPECT_EQ(panel.Text("/old.csv"), RecordHeader() + "line\r\n") << "no second header";
     EXPECT_EQ(panel.Text("/cut.csv"), RecordHeader() + "cut sho\r\n")
@@ -235,7 +236,7 @@ TEST(Record, AppendsToARecordAndRefusesAnythingElseWithOneMessage) {
     for (const auto& r : refused) {
         SCOPED_TRACE(r.path);
         panel.model.ClearLog();
-        EXPECT_FALSE(panel.dlg.StartRecord(r.path));
+        EXPECT_FALSE(panel.record->Start(r.path));
         EXPECT_FALSE(panel.dlg.IsRecording()) << "a refused file stops the record before it";
         const std::vector<std::string> boxes = panel.Boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -248,7 +249,7 @@ TEST(Record, AppendsToARecordAndRefusesAnythingElseWithOneMessage) {
 
 TEST(Record, AFailedWriteStopsTheRecordOnceAndThePanelPollsOn) {
     Recording panel;
-    ASSERT_TRUE(panel.dlg.StartRecord("/r.csv"));
+    ASSERT_TRUE(panel.record->Start("/r.csv"));
     ASSERT_TRUE(panel.Tick());
     panel.files.files["/r.csv"].full = true;
     panel.model.ClearLog();
@@ -261,12 +262,14 @@ TEST(Record, AFailedWriteStopsTheRecordOnceAndThePanelPollsOn) {
     ASSERT_TRUE(panel.Tick()) << "the refresh timer still runs";
     EXPECT_GT(panel.SentWithPolls().size(), polled);
     EXPECT_EQ(panel.Boxes().size(), 1u) << "one message, not one per tick";
-    EXPECT_EQ(panel.dlg.m_history.Size(), 3u) << "the history is kept whatever the record does";
+    EXPECT_EQ(panel.dlg.m_stream.History().Size(), 3u)
+        << "the history is kept whatever the record does";
 }
 
 TEST(Record, TheMenuItemProposesANameAndStopsAgain) {
     Recording panel;
     panel.dlg.m_nSerial = 77;
+    panel.dlg.m_stream.SetMeter(MeterIdentityOf(panel.dlg));  // the record learns it at connect
     panel.clock.Script({{2026, 12, 25, 16, 5, 9}});
     panel.dlg.OnRecordItem();  // cancelled
     EXPECT_EQ(panel.files.proposed, std::vector<std::string>{"pelmar-77-20261225-160509.csv"});
@@ -282,7 +285,7 @@ TEST(Record, TheMenuItemProposesANameAndStopsAgain) {
 TEST(Record, TheCommandLinesFileStartsAtConnectAndNothingIsWrittenWithoutOne) {
     PanelRig plain;
     MemoryFiles untouched;
-    plain.dlg.SetRecordFiles(untouched);
+    plain.KeepRecord(untouched);
     ASSERT_TRUE(plain.Start());
     ASSERT_TRUE(plain.Tick());
     EXPECT_TRUE(untouched.files.empty());
@@ -290,8 +293,8 @@ TEST(Record, TheCommandLinesFileStartsAtConnectAndNothingIsWrittenWithoutOne) {
 
     PanelRig asked;
     MemoryFiles files;
-    asked.dlg.SetRecordFiles(files);
-    asked.dlg.m_strRecordAtConnect = "/start.csv";
+    asked.KeepRecord(files);
+    asked.record->SetAtConnect("/start.csv");
     ASSERT_TRUE(asked.Start());
     EXPECT_TRUE(asked.dlg.IsRecording());
     EXPECT_EQ(files.files["/start.csv"].text, RecordHeader());

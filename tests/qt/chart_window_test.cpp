@@ -235,7 +235,7 @@ void ChartWindowTest::escapeAndCloseBoxCloseOnlyTheChart() {
         rig.dialog->OnNotify(Notification::Command, IDM_CHART);
         Settle();
         QVERIFY(chart->isVisible());
-        QCOMPARE(chart->Layout().figures.count, rig.dialog->m_history.Size());
+        QCOMPARE(chart->Layout().figures.count, rig.dialog->m_stream.History().Size());
     }
 }
 

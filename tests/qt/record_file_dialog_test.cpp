@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "panel/record.h"
 #include "platform/qt/record_file_dialog.h"
 #include "window_rig.h"
 
@@ -55,7 +56,9 @@ private slots:
         };
         WindowRig rig;
         QtChooser files(rig.window);
-        rig.dialog->SetRecordFiles(files);
+        Record record(rig.window, files, *rig.dialog, history::SystemWallClock());
+        rig.dialog->m_stream.Add(record);
+        rig.dialog->SetRecord(record);
         bool stopped = false;
         WhenShown([&](QFileDialog&) {
             stopped = true;

@@ -9,10 +9,31 @@
 
 namespace pelmar {
 
-LocalTime ScriptedClock::Now() {
+namespace {
+
+// The instant that reads as `local` in the PC's zone (away from a summer-time change).
+std::chrono::system_clock::time_point InstantOf(const LocalTime& local) {
+    using std::chrono::seconds;
+    const std::chrono::system_clock::time_point asUtc(
+        seconds(history::DaysFromCivil(local.year, local.month, local.day) * 86'400 +
+                local.hour * 3600 + local.minute * 60 + local.second));
+    const history::TimeZone& zone = history::SystemTimeZone();
+    return asUtc - zone.OffsetAt(asUtc - zone.OffsetAt(asUtc));
+}
+
+}  // namespace
+
+std::chrono::system_clock::time_point ScriptedClock::Now() {
     const LocalTime now = m_instants.front();
     if (m_instants.size() > 1) m_instants.pop_front();
-    return now;
+    return InstantOf(now);
+}
+
+Record& PanelRig::KeepRecord(RecordFiles& files) {
+    record = std::make_unique<Record>(model, files, dlg, clock);
+    dlg.m_stream.Add(*record);
+    dlg.SetRecord(*record);
+    return *record;
 }
 
 bool PanelRig::Connect(const StatusRecord& status) {

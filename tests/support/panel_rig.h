@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "app/cpelmar_app.h"
+#include "history/civil_time.h"
+#include "history/wall_clock.h"
 #include "panel/cpelmar_dlg.h"
-#include "panel/local_clock.h"
+#include "panel/record.h"
 #include "panel/testing/panel_model.h"
 #include "support/fake_drives.h"
 #include "support/silent_sound.h"
@@ -21,11 +23,14 @@
 
 namespace pelmar {
 
-// Each reading of the clock takes the next instant; the last one stays.
-class ScriptedClock : public LocalClock {
+using history::LocalTime;
+
+// Each reading of the clock takes the next instant, given as the PC's local time; the last one
+// stays.
+class ScriptedClock : public history::WallClock {
 public:
     void Script(std::deque<LocalTime> instants) { m_instants = std::move(instants); }
-    LocalTime Now() override;
+    std::chrono::system_clock::time_point Now() override;
 
 private:
     std::deque<LocalTime> m_instants{{2024, 5, 17, 12, 0, 0}};
@@ -71,11 +76,16 @@ struct PanelRig {
     Commands Sent() const;
     Commands SentWithPolls() const;
 
+    // A record on `files`, fed by the dialog's stream and asked by its menu, as the
+    // application keeps one; its proposed names take the scripted clock's time.
+    Record& KeepRecord(RecordFiles& files);
+
     FakeDrives drives;
     SilentSound sound;
     ScriptedClock clock;
     PanelModel model;
     CPelmarDlg dlg{model, drives, sound, clock};
+    std::unique_ptr<Record> record;
 
 private:
     void Forget();

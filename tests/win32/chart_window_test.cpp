@@ -282,7 +282,7 @@ TEST(Win32ChartWindow, EscapeAndCloseBoxCloseOnlyTheChart) {
         rig.Settle();
         EXPECT_EQ(chart->Paints(), painted);
         rig.OpenChart();
-        EXPECT_EQ(chart->Layout().figures.count, rig.dialog->m_history.Size());
+        EXPECT_EQ(chart->Layout().figures.count, rig.dialog->m_stream.History().Size());
     }
 }
 

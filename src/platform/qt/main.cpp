@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/cpelmar_app.h"
+#include "app/run_with_options.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
@@ -91,24 +92,11 @@ int main(int argc, char** argv) {
     pelmar::CPelmarApp panel(window, window, drives, sound);
     panel.SetLinkLog(diagnostics);
     QtRecordFiles records(window, drives);
-    panel.SetRecordFiles(records);
-    panel.SetRecordAtConnect(answer.options.record);
     std::unique_ptr<pelmar::DesktopNotifier> notifier;
     if (!answer.options.noNotify) {
         notifier = std::make_unique<pelmar::DesktopNotifier>(
             window, pelmar::RulesEnable(pelmar::QtLoggingRules(), "pelmar.notify"));
         panel.SetAlarmNotifier(*notifier);
     }
-    std::unique_ptr<pelmar::Publishing> publishing;
-    if (!answer.options.publish.empty()) {
-        std::string problem;
-        publishing = pelmar::Publishing::Make(answer.options, panel, problem);
-        if (!publishing) {
-            std::fprintf(stderr, "pelmar: %s\n", problem.c_str());
-            return pelmar::kExitUsage;
-        }
-    }
-    const int status = panel.InitInstance();
-    if (publishing) publishing->Finish();
-    return status;
+    return pelmar::RunWithOptions(panel, answer.options, records, &pelmar::Publishing::Make);
 }

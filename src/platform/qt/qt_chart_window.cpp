@@ -10,17 +10,12 @@
 #include <QVBoxLayout>
 
 #include "history/chart_texts.h"
-#include "history/time_zone.h"
-#include "panel/cpelmar_dlg.h"
 #include "platform/qt/qt_chart_painter.h"
+#include "platform/qt/qt_text.h"
 
 namespace pelmar {
 
 namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 constexpr int kInitialWidth = 640;
 constexpr int kInitialHeight = 360;
@@ -38,19 +33,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        m_owner.Relayout();
+        m_owner.m_chart.Relayout();
         QPainter painter(this);
         painter.setFont(font());
-        PaintChart(painter, m_owner.m_view.Layout());
+        PaintChart(painter, m_owner.m_chart.Layout());
     }
-    void resizeEvent(QResizeEvent*) override { m_owner.Relayout(); }
+    void resizeEvent(QResizeEvent*) override { m_owner.m_chart.Relayout(); }
 
 private:
     QtChartWindow& m_owner;
 };
 
-QtChartWindow::QtChartWindow(CPelmarDlg& dialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dialog(&dialog) {
+QtChartWindow::QtChartWindow(history::SampleStream& stream, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_chart(stream, *this) {
     setWindowTitle(QString::fromUtf8(history::text::kChartTitle));
     setAccessibleName(QString::fromUtf8(history::text::kChartTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -81,47 +76,36 @@ QRadioButton* QtChartWindow::SpanButton(history::ChartSpan span) const {
 }
 
 void QtChartWindow::Open() {
-    if (m_dialog == nullptr) return;
-    if (!m_following) {
-        m_dialog->AddSampleSink(*this);
-        m_following = true;
-    }
-    Relayout();
+    if (!m_chart.Attached()) return;
+    m_chart.Open();
     show();
     raise();
     activateWindow();
 }
 
 void QtChartWindow::Detach() {
-    Unfollow();
-    m_dialog = nullptr;
+    m_chart.Detach();
     hide();
 }
 
-void QtChartWindow::Unfollow() {
-    if (m_following && m_dialog != nullptr) m_dialog->RemoveSampleSink(*this);
-    m_following = false;
-}
-
 void QtChartWindow::SetSpan(history::ChartSpan span) {
-    if (span == m_span) return;
-    m_span = span;
-    SpanButton(span)->setChecked(true);
-    if (Relayout()) m_area->update();
+    if (m_chart.SetSpan(span)) SpanButton(span)->setChecked(true);
 }
 
-bool QtChartWindow::Relayout() {
-    if (m_dialog == nullptr) return false;
-    const bool changed =
-        m_view.Update(m_dialog->m_history, m_span, m_area->width(), m_area->height(),
-                      ChartMetricsOf(m_area->font()), history::SystemTimeZone());
-    if (changed) m_area->setAccessibleDescription(FromUtf8(m_view.Layout().summary));
-    return changed;
+bool QtChartWindow::Measure(int& width, int& height, history::ChartMetrics& metrics) const {
+    width = m_area->width();
+    height = m_area->height();
+    metrics = ChartMetricsOf(m_area->font());
+    return true;
 }
 
-void QtChartWindow::OnSample(const history::Sample&) {
-    // Laid out once per tick; Qt folds the paint requests of one pass of the loop into one.
-    if (isVisible() && Relayout()) m_area->update();
+// Qt folds the paint requests of one pass of the loop into one.
+void QtChartWindow::Repaint() {
+    m_area->update();
+}
+
+void QtChartWindow::Describe(const std::string& summary) {
+    m_area->setAccessibleDescription(FromUtf8(summary));
 }
 
 void QtChartWindow::keyPressEvent(QKeyEvent* event) {
@@ -134,7 +118,7 @@ void QtChartWindow::keyPressEvent(QKeyEvent* event) {
 
 // Closing the chart hides it and stops its feed; the panel goes on as it was.
 void QtChartWindow::closeEvent(QCloseEvent* event) {
-    Unfollow();
+    m_chart.Close();
     event->accept();
 }
 

@@ -22,14 +22,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/qt/qt_text.h"
 #include "res/icon.h"
 
 namespace pelmar {
 namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
 
 // The window icon's sizes, as the desktop's hicolor theme has them.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};

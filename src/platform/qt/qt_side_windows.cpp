@@ -8,20 +8,13 @@
 
 #include "platform/qt/qt_chart_window.h"
 #include "platform/qt/qt_panel_window.h"
+#include "platform/qt/qt_text.h"
 
 namespace pelmar {
 
-namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
-
 void QtPanelWindow::OpenChart() {
     if (!Live()) return;
-    if (m_chart == nullptr) m_chart = new QtChartWindow(*m_run.Dialog(), this);
+    if (m_chart == nullptr) m_chart = new QtChartWindow(m_run.Dialog()->m_stream, this);
     m_chart->Open();
 }
 

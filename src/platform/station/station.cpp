@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/station_identity.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
@@ -100,8 +99,7 @@ struct Publishing::Parts {
     std::unique_ptr<publish::Publisher> publisher;
 };
 
-std::unique_ptr<Publishing> Publishing::Make(const PanelOptions& options, CPelmarApp& app,
-                                             std::string& problem) {
+std::unique_ptr<OptionalSink> Publishing::Make(const PanelOptions& options, std::string& problem) {
     const publish::BrokerUrlResult url = publish::ParseBrokerUrl(options.publish);
     if (!url.problem.empty()) {
         problem = "--publish: " + url.problem;
@@ -126,20 +124,22 @@ std::unique_ptr<Publishing> Publishing::Make(const PanelOptions& options, CPelma
     publish::PublisherOptions publisherOptions;
     publisherOptions.prefix = url.url.prefix;
     publisherOptions.discovery = options.haDiscovery;
-    // Asked on the first sample, on the tick's thread, while the panel runs.
-    auto identity = [&app] { return StationIdentityOf(*app.Meter()); };
-    parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions), identity,
+    // The meter's identity comes with the panel's stream, at the connect.
+    parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions),
                                                             parts->transport, parts->log);
     parts->publisher->SetBrokerName(publish::BrokerUrlText(url.url));
     parts->transport.SetPublisher(*parts->publisher);
-    app.AddSampleSink(*parts->publisher);
-    return std::unique_ptr<Publishing>(new Publishing(std::move(parts)));
+    return std::unique_ptr<OptionalSink>(new Publishing(std::move(parts)));
 }
 
 Publishing::Publishing(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
 
 Publishing::~Publishing() {
     m_parts->transport.Stop();
+}
+
+history::SampleSink& Publishing::Sink() {
+    return *m_parts->publisher;
 }
 
 void Publishing::Finish() {
@@ -159,20 +159,7 @@ int RunHeadless(const PanelOptions& options) {
     LinuxRecordFiles records([&drives](const std::string& root) {
         return root.empty() ? std::string() : drives.DriveAt(root[0]).folder;
     });
-    app.SetRecordFiles(records);
-    app.SetRecordAtConnect(options.record);
-    std::unique_ptr<Publishing> publishing;
-    if (!options.publish.empty()) {
-        std::string problem;
-        publishing = Publishing::Make(options, app, problem);
-        if (!publishing) {
-            std::fprintf(stderr, "pelmar: %s\n", problem.c_str());
-            return kExitUsage;
-        }
-    }
-    const int status = app.InitInstance();
-    if (publishing) publishing->Finish();
-    return status;
+    return RunWithOptions(app, options, records, &Publishing::Make);
 }
 
 }  // namespace pelmar

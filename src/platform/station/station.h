@@ -6,21 +6,23 @@
 
 #include "app/command_line.h"
 #include "app/cpelmar_app.h"
+#include "app/run_with_options.h"
 
 namespace pelmar {
 
 // The publisher of one run and its MQTT client. Made before the panel runs, fed by its
 // ticks, finished after it has ended.
-class Publishing {
+class Publishing final : public OptionalSink {
 public:
     // Checks the options and reads the password (PELMAR_MQTT_PASSWORD, or --password-file,
     // which wins); nullptr and `problem` set when they are refused. Nothing connects yet.
-    static std::unique_ptr<Publishing> Make(const PanelOptions& options, CPelmarApp& app,
-                                            std::string& problem);
-    ~Publishing();
+    // A PublisherFactory.
+    static std::unique_ptr<OptionalSink> Make(const PanelOptions& options, std::string& problem);
+    ~Publishing() override;
 
+    history::SampleSink& Sink() override;
     // The queue flushed for at most 2 s, then "offline", then the connection closed.
-    void Finish();
+    void Finish() override;
 
     struct Parts;
 

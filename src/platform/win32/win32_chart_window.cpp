@@ -7,8 +7,6 @@
 
 #include "history/chart_palette.h"
 #include "history/chart_texts.h"
-#include "history/time_zone.h"
-#include "panel/cpelmar_dlg.h"
 #include "platform/win32/utf16_text.h"
 
 namespace pelmar {
@@ -123,8 +121,8 @@ HFONT ChartFontLike(HWND panel) {
 
 }  // namespace
 
-Win32ChartWindow::Win32ChartWindow(HINSTANCE module, CPelmarDlg& dialog)
-    : m_module(module), m_dialog(&dialog) {}
+Win32ChartWindow::Win32ChartWindow(HINSTANCE module, history::SampleStream& stream)
+    : m_module(module), m_chart(stream, *this) {}
 
 Win32ChartWindow::~Win32ChartWindow() {
     if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
@@ -198,32 +196,22 @@ void Win32ChartWindow::PlaceControls() {
 }
 
 void Win32ChartWindow::Open(HWND owner) {
-    if (m_dialog == nullptr) return;
+    if (!m_chart.Attached()) return;
     if (m_hwnd == nullptr) Create(owner);
     if (m_hwnd == nullptr) return;
-    if (!m_following) {
-        m_dialog->AddSampleSink(*this);
-        m_following = true;
-    }
-    if (Relayout()) InvalidateRect(m_area, nullptr, FALSE);
+    m_chart.Open();
     ShowWindow(m_hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hwnd);
-    SetFocus(m_spanButtons[static_cast<std::size_t>(m_span)]);
-}
-
-void Win32ChartWindow::Unfollow() {
-    if (m_following && m_dialog != nullptr) m_dialog->RemoveSampleSink(*this);
-    m_following = false;
+    SetFocus(m_spanButtons[static_cast<std::size_t>(m_chart.Span())]);
 }
 
 void Win32ChartWindow::Close() {
-    Unfollow();
+    m_chart.Close();
     if (m_hwnd != nullptr) ShowWindow(m_hwnd, SW_HIDE);
 }
 
 void Win32ChartWindow::Detach() {
-    Unfollow();
-    m_dialog = nullptr;
+    m_chart.Detach();
     if (m_hwnd != nullptr) {
         DestroyWindow(m_hwnd);
         m_hwnd = nullptr;
@@ -248,28 +236,25 @@ void Win32ChartWindow::SetSpan(history::ChartSpan span) {
                          history::kChartSpans[i] == span ? BST_CHECKED : BST_UNCHECKED, 0);
         }
     }
-    if (span == m_span) return;
-    m_span = span;
-    if (Relayout()) InvalidateRect(m_area, nullptr, FALSE);
+    m_chart.SetSpan(span);
 }
 
-bool Win32ChartWindow::Relayout() {
-    if (m_dialog == nullptr || m_area == nullptr) return false;
+bool Win32ChartWindow::Measure(int& width, int& height, history::ChartMetrics& metrics) const {
+    if (m_area == nullptr) return false;
     RECT client{};
     GetClientRect(m_area, &client);
-    const bool changed = m_view.Update(m_dialog->m_history, m_span, client.right, client.bottom,
-                                       MetricsOf(m_area, m_font), history::SystemTimeZone());
-    if (changed) SetWindowTextW(m_area, Utf16(m_view.Layout().summary).c_str());
-    return changed;
+    width = client.right;
+    height = client.bottom;
+    metrics = MetricsOf(m_area, m_font);
+    return true;
 }
 
-void Win32ChartWindow::OnSample(const history::Sample&) {
-    // One layout per tick; the system folds the invalidations into one WM_PAINT.
-    if (Visible() && Relayout()) InvalidateRect(m_area, nullptr, FALSE);
+void Win32ChartWindow::Describe(const std::string& summary) {
+    SetWindowTextW(m_area, Utf16(summary).c_str());
 }
 
 void Win32ChartWindow::PaintArea() {
-    Relayout();
+    m_chart.Relayout();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_area, &ps);
     RECT client{};
@@ -278,7 +263,7 @@ void Win32ChartWindow::PaintArea() {
     HBITMAP bitmap =
         CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
     HGDIOBJ old = SelectObject(memory, bitmap);
-    PaintLayout(memory, m_view.Layout(), m_font);
+    PaintLayout(memory, m_chart.Layout(), m_font);
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -305,7 +290,7 @@ LRESULT CALLBACK Win32ChartWindow::AreaProc(HWND hwnd, UINT message, WPARAM wPar
             case WM_ERASEBKGND:
                 return 1;  // the paint covers the whole area
             case WM_SIZE:
-                self->Relayout();
+                self->m_chart.Relayout();
                 InvalidateRect(hwnd, nullptr, FALSE);
                 return 0;
             case WM_GETDLGCODE:

@@ -25,7 +25,7 @@ std::wstring MenuText(const MenuItem& item) {
 
 void Win32PanelWindow::OpenChart() {
     if (!Live()) return;
-    if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, *m_run.Dialog());
+    if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, m_run.Dialog()->m_stream);
     m_chart->Open(m_hwnd);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/cpelmar_app.h"
+#include "app/run_with_options.h"
 #include "platform/win32/program_name.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_drive_services.h"
@@ -45,13 +46,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::CPelmarApp panel(window, window, drives, sound, &pelmar::VirtualAllocBlock);
     panel.SetLinkLog(diagnostics);
     pelmar::Win32RecordFiles records([&window] { return window.Handle(); });
-    panel.SetRecordFiles(records);
-    panel.SetRecordAtConnect(answer.options.record);
     std::unique_ptr<pelmar::Win32TrayNotifier> notifier;
     if (!answer.options.noNotify) {
         notifier = std::make_unique<pelmar::Win32TrayNotifier>(
             instance, [&window] { return window.Handle(); });
         panel.SetAlarmNotifier(*notifier);
     }
-    return panel.InitInstance();
+    return pelmar::RunWithOptions(panel, answer.options, records);
 }

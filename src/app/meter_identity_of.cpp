@@ -1,13 +1,13 @@
-// One reading of the identity for the publisher, in the same words as the window title.
-#include "app/station_identity.h"
+// One reading of the identity for every sink, in the same words as the window title.
+#include "app/meter_identity_of.h"
 
 #include "app/windows1251.h"
 #include "device/kind_table.h"
 
 namespace pelmar {
 
-publish::StationIdentity StationIdentityOf(const DeviceState& state) {
-    publish::StationIdentity identity;
+MeterIdentity MeterIdentityOf(const DeviceState& state) {
+    MeterIdentity identity;
     identity.kind = state.m_nKind;
     const KindRow* row = KindRowOf(state.m_nKind);
     identity.kindName = row != nullptr ? row->name : "";

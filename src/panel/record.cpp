@@ -1,21 +1,23 @@
 // The record: every good poll appended to a file the operator chose, one whole line per tick,
 // stopped with one message when a write fails, the panel polling on.
+#include "panel/record.h"
+
 #include <utility>
 
-#include "panel/cpelmar_dlg.h"
+#include "history/civil_time.h"
 #include "panel/record_line.h"
 #include "panel/texts.h"
 
 namespace pelmar {
 
-void RecordSink::OnSample(const history::Sample& sample) {
-    m_dlg.RecordSample(sample);
-}
+Record::Record(PanelWindow& window, RecordFiles& files, const DriveChannel& channel,
+               history::WallClock& clock, const history::TimeZone& zone)
+    : m_window(window), m_files(files), m_channel(channel), m_clock(clock), m_zone(zone) {}
 
-bool CPelmarDlg::StartRecord(const std::string& path) {
-    if (m_recordFiles == nullptr || path.empty()) return false;
-    StopRecord();
-    OpenedRecordFile opened = m_recordFiles->Open(path, m_szRoot);
+bool Record::Start(const std::string& path) {
+    if (path.empty()) return false;
+    Stop();
+    OpenedRecordFile opened = m_files.Open(path, m_channel.m_szRoot);
     if (opened.onMeterDisk) {
         m_window.MessageBox(std::string(text::kRecordOnMeterDisk) + "\n" + path);
         return false;
@@ -38,36 +40,40 @@ bool CPelmarDlg::StartRecord(const std::string& path) {
         m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
         return false;
     }
-    m_recordFile = std::move(opened.file);
-    m_strRecordPath = path;
-    AddSampleSink(m_recordSink);
+    m_file = std::move(opened.file);
+    m_path = path;
     return true;
 }
 
-void CPelmarDlg::StopRecord() {
-    RemoveSampleSink(m_recordSink);
-    m_recordFile.reset();
-    m_strRecordPath.clear();
+void Record::Stop() {
+    m_file.reset();
+    m_path.clear();
 }
 
-void CPelmarDlg::OnRecordItem() {
+void Record::OnMenuItem() {
     if (IsRecording()) {
-        StopRecord();
+        Stop();
         return;
     }
-    if (m_recordFiles == nullptr) return;
-    const std::string path = m_recordFiles->Choose(ProposedRecordName(*this, m_clock.Now()));
-    if (!path.empty()) StartRecord(path);
+    const std::string name =
+        ProposedRecordName(m_meter, history::LocalInstantOf(m_clock.Now(), m_zone).time);
+    const std::string path = m_files.Choose(name);
+    if (!path.empty()) Start(path);
 }
 
-void CPelmarDlg::RecordSample(const history::Sample& sample) {
-    if (!m_recordFile) return;
+void Record::OnMeter(const MeterIdentity& meter) {
+    m_meter = meter;
+    if (!m_atConnect.empty()) Start(m_atConnect);
+}
+
+void Record::OnSample(const history::Sample& sample) {
+    if (!m_file) return;
     std::string reason;
-    if (m_recordFile->Append(RecordLine(sample, LocalInstantOf(sample.time), *this), reason)) {
-        return;
-    }
+    const std::string line =
+        RecordLine(sample, history::LocalInstantOf(sample.time, m_zone), m_meter);
+    if (m_file->Append(line, reason)) return;
     // Stopped before the message, so the ticks that go on while it is up write nothing.
-    StopRecord();
+    Stop();
     m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
 }
 

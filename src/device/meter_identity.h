@@ -1,11 +1,12 @@
-// Who a station is, as its meter reports it: the topics and the retained identity follow it.
+// Who the samples come from, as the meter reports it: the record's serial and kind, the
+// station's topics and retained identity all follow it.
 #pragma once
 
 #include <string>
 
-namespace pelmar::publish {
+namespace pelmar {
 
-struct StationIdentity {
+struct MeterIdentity {
     int kind = 0;
     std::string kindName;  // empty for a kind without a name
     unsigned serial = 0;   // as the window title shows it, an unsigned 32-bit number
@@ -15,4 +16,4 @@ struct StationIdentity {
     std::string firmware;  // UTF-8
 };
 
-}  // namespace pelmar::publish
+}  // namespace pelmar
