@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,9 +65,10 @@ public:
     // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
-    // After a good poll: the sample into the history, then to every sink, in the order they
-    // were added. A sink may remove itself (or another) from within OnSample.
-    void TakeSample();
+    // After a good poll: the sample at the tick's `time` into the history, then to every
+    // sink, in the order they were added. A sink may remove itself (or another) from within
+    // OnSample.
+    void TakeSample(std::chrono::system_clock::time_point time);
 
     // --- the session's samples: panel/cpelmar_dlg.cpp
     // The sink must outlive its registration; adding one twice feeds it once.
@@ -183,6 +185,10 @@ private:
     // The exit action's closing commands, each tried once and reported nowhere, after a
     // failure (panel/operator_actions.cpp).
     void TryClosingCommands();
+    // The record's own steps (panel/recorder.cpp): opening `path` with the message of its
+    // refusal in `failure`, and following the path once a tick.
+    bool OpenRecord(const std::string& path, std::string& failure);
+    bool FollowRecordPath();
 };
 
 }  // namespace pelmar

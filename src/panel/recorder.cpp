@@ -1,5 +1,6 @@
 // The record: every good poll appended to a file the operator chose, one whole line per tick,
-// stopped with one message when a write fails, the panel polling on.
+// stopped with one message when a write fails, the panel polling on; a file deleted or
+// replaced under it is followed to its path.
 #include <utility>
 
 #include "panel/cpelmar_dlg.h"
@@ -15,18 +16,24 @@ void RecordSink::OnSample(const history::Sample& sample) {
 bool CPelmarDlg::StartRecord(const std::string& path) {
     if (m_recordFiles == nullptr || path.empty()) return false;
     StopRecord();
+    std::string failure;
+    if (OpenRecord(path, failure)) return true;
+    m_window.MessageBox(failure);
+    return false;
+}
+
+bool CPelmarDlg::OpenRecord(const std::string& path, std::string& failure) {
     OpenedRecordFile opened = m_recordFiles->Open(path, m_szRoot);
     if (opened.onMeterDisk) {
-        m_window.MessageBox(std::string(text::kRecordOnMeterDisk) + "\n" + path);
+        failure = std::string(text::kRecordOnMeterDisk) + "\n" + path;
         return false;
     }
     if (!opened.file) {
-        m_window.MessageBox(std::string(text::kRecordNotOpened) + "\n" + path + "\n" +
-                            opened.reason);
+        failure = std::string(text::kRecordNotOpened) + "\n" + path + "\n" + opened.reason;
         return false;
     }
     if (!IsRecordHead(opened.head)) {
-        m_window.MessageBox(std::string(text::kRecordNotARecord) + "\n" + path);
+        failure = std::string(text::kRecordNotARecord) + "\n" + path;
         return false;
     }
     std::string reason;
@@ -35,7 +42,7 @@ bool CPelmarDlg::StartRecord(const std::string& path) {
                               : opened.endsWithNewline ? std::string()
                                                        : std::string("\r\n");
     if (!first.empty() && !opened.file->Append(first, reason)) {
-        m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
+        failure = std::string(text::kRecordStopped) + "\n" + reason;
         return false;
     }
     m_recordFile = std::move(opened.file);
@@ -61,7 +68,7 @@ void CPelmarDlg::OnRecordItem() {
 }
 
 void CPelmarDlg::RecordSample(const history::Sample& sample) {
-    if (!m_recordFile) return;
+    if (!m_recordFile || !FollowRecordPath()) return;
     std::string reason;
     if (m_recordFile->Append(RecordLine(sample, LocalInstantOf(sample.time), *this), reason)) {
         return;
@@ -69,6 +76,25 @@ void CPelmarDlg::RecordSample(const history::Sample& sample) {
     // Stopped before the message, so the ticks that go on while it is up write nothing.
     StopRecord();
     m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
+}
+
+// A record whose file was deleted or replaced goes on in the file now at its path, a new one
+// with its header, as if started afresh; or, where that file is refused, stops. Either is said
+// once, after the record is in its new state, so the ticks under the message follow it.
+bool CPelmarDlg::FollowRecordPath() {
+    const RecordPathState state = m_recordFile->PathState();
+    if (state == RecordPathState::Same) return true;
+    const std::string what =
+        state == RecordPathState::Deleted ? text::kRecordFileDeleted : text::kRecordFileReplaced;
+    const std::string path = m_strRecordPath;
+    StopRecord();
+    std::string failure;
+    if (OpenRecord(path, failure)) {
+        m_window.MessageBox(what + "\n" + text::kRecordGoesOn + "\n" + path);
+        return true;
+    }
+    m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + what + "\n" + failure);
+    return false;
 }
 
 }  // namespace pelmar
