@@ -37,7 +37,9 @@ trap cleanup EXIT
 mount_meter_sim "$sim" "$mnt" "$work/sim.out" --serial 4321
 
 header='time,serial,kind,mode,value,unit,threshold,alarm,background'
-readings() { [ -f "$1" ] && grep -c ',4321,' "$1" || echo 0; }
+readings() {
+    if [ -f "$1" ]; then grep -c ',4321,' "$1"; else echo 0; fi
+}
 # Waits up to 15 s for `file` to hold at least `want` readings.
 wait_readings() {
     local file=$1 want=$2
