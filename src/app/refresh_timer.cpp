@@ -15,9 +15,10 @@ namespace pelmar {
 void CPelmarDlg::OnTimer(int /*timerId*/) {
     // The next tick is set first, so a poll that fails and stops the timer keeps it stopped.
     // A timer may come early (Qt's coarse ones by up to 5%) and its period drifts against the
-    // wall clock: two samples would share a second. Each tick lands mid-second instead.
+    // wall clock: two samples would share a second. Each tick keeps its place in the second.
     const std::chrono::system_clock::time_point now = m_wallClock->Now();
-    m_window.SetTimer(ID_REFRESH_TIMER, history::MsToNextMidSecond(now));
+    if (m_nTickPhaseMs < 0) m_nTickPhaseMs = history::TickPhaseOf(now);
+    m_window.SetTimer(ID_REFRESH_TIMER, history::MsToNextTick(now, m_nTickPhaseMs));
     RefreshPanel();
     // The link is up after a poll only when a status record came in; a tick with the link
     // already down polled nothing, so the history shows the gap.

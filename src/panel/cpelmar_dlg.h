@@ -146,6 +146,8 @@ public:
     // --- members
     // The refresh tick's counter, 0..2 (app/refresh_timer.cpp).
     int m_nTick = 0;
+    // Where in the wall clock's second the ticks come, in ms; -1 before the first tick.
+    int m_nTickPhaseMs = -1;
     // The operator is editing the clock row, or the threshold: the readout leaves it alone
     // (panel/field_editing.cpp).
     int m_bEditingClock = 0;

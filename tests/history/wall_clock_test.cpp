@@ -1,5 +1,5 @@
-// The tick's next time: always the middle of the wall clock's next second, so a timer that
-// errs by less than half a second either way still lands each tick in a second of its own.
+// The tick's place in the second and the time to the next one: each tick in a second of its
+// own, at the place the first one took, away from the second's edges.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,24 +12,43 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
 
-TEST(WallClock, TheNextTickIsInTheMiddleOfTheNextSecond) {
+system_clock::time_point At(long long sinceEpochMs) {
+    return system_clock::time_point(milliseconds(sinceEpochMs));
+}
+
+TEST(WallClock, AFirstTickIsMovedAwayFromTheSecondsEdgesKeepingItsOrder) {
     const struct {
         long long sinceEpochMs;
+        int phaseMs;
+    } cases[] = {
+        {1'715'940'000'000, 250},
+        {1'715'940'000'001, 250},
+        {1'715'940'000'400, 450},
+        {1'715'940'000'500, 500},
+        {1'715'940'000'999, 749},
+        {-1, 749},  // 23:59:59.999 in 1969
+        {-1000, 250},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TickPhaseOf(At(c.sinceEpochMs)), c.phaseMs) << c.sinceEpochMs;
+}
+
+TEST(WallClock, TheNextTickIsAtItsPlaceInTheNextSecond) {
+    const struct {
+        long long sinceEpochMs;
+        int phaseMs;
         int delayMs;
     } cases[] = {
-        {1'715'940'000'000, 1500},  // on a second's edge
-        {1'715'940'000'499, 1001},
-        {1'715'940'000'500, 1000},  // on time
-        {1'715'940'000'501, 999},
-        {1'715'940'000'999, 501},  // the latest: still a second of its own
-        {0, 1500},
-        {-1, 501},  // before 1970: 1969-12-31T23:59:59.999
-        {-1000, 1500},
+        {1'715'940'000'500, 500, 1000},  // on time
+        {1'715'940'000'480, 500, 1020},  // early
+        {1'715'940'000'520, 500, 980},   // late
+        {1'715'940'000'000, 250, 1250},  // on the edge: still the next second
+        {1'715'940'000'999, 749, 750},
+        {1'715'940'000'999, 250, 251},  // very late: at once, yet in the next second
+        {-1, 500, 501},                 // before 1970
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MsToNextMidSecond(system_clock::time_point(milliseconds(c.sinceEpochMs))),
-                  c.delayMs)
-            << c.sinceEpochMs;
+        EXPECT_EQ(MsToNextTick(At(c.sinceEpochMs), c.phaseMs), c.delayMs) << c.sinceEpochMs;
     }
 }
 
