@@ -1,10 +1,8 @@
 // The one-second refresh tick, the sample it takes of a good poll, and the alarm it sounds
 // every third tick.
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
-#include "panel/control_ids.h"
 #include "panel/cpelmar_dlg.h"
 #include "panel/sample_of.h"
 #include "panel/sound_player.h"
@@ -13,16 +11,10 @@
 namespace pelmar {
 
 void CPelmarDlg::OnTimer(int /*timerId*/) {
-    // The next tick is set first, so a poll that fails and stops the timer keeps it stopped.
-    // A timer may come early (Qt's coarse ones by up to 5%) and its period drifts against the
-    // wall clock: two samples would share a second. Each tick keeps its place in the second.
-    const std::chrono::system_clock::time_point now = m_wallClock->Now();
-    if (m_nTickPhaseMs < 0) m_nTickPhaseMs = history::TickPhaseOf(now);
-    m_window.SetTimer(ID_REFRESH_TIMER, history::MsToNextTick(now, m_nTickPhaseMs));
     RefreshPanel();
     // The link is up after a poll only when a status record came in; a tick with the link
     // already down polled nothing, so the history shows the gap.
-    if (m_bLinkDown == 0) TakeSample(now);
+    if (m_bLinkDown == 0) TakeSample();
     const int old = m_nTick++;
     if (old > 1) {
         m_nTick = 0;
@@ -31,8 +23,8 @@ void CPelmarDlg::OnTimer(int /*timerId*/) {
     }
 }
 
-void CPelmarDlg::TakeSample(std::chrono::system_clock::time_point time) {
-    const history::Sample sample = SampleOf(*this, time);
+void CPelmarDlg::TakeSample() {
+    const history::Sample sample = SampleOf(*this, m_wallClock->Now());
     m_history.Append(sample);
     // A copy, so a sink that stops itself (a failed record) leaves the walk intact; one
     // removed by an earlier sink is not fed.

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,10 +64,9 @@ public:
     // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
-    // After a good poll: the sample at the tick's `time` into the history, then to every
-    // sink, in the order they were added. A sink may remove itself (or another) from within
-    // OnSample.
-    void TakeSample(std::chrono::system_clock::time_point time);
+    // After a good poll: the sample into the history, then to every sink, in the order they
+    // were added. A sink may remove itself (or another) from within OnSample.
+    void TakeSample();
 
     // --- the session's samples: panel/cpelmar_dlg.cpp
     // The sink must outlive its registration; adding one twice feeds it once.
@@ -146,8 +144,6 @@ public:
     // --- members
     // The refresh tick's counter, 0..2 (app/refresh_timer.cpp).
     int m_nTick = 0;
-    // Where in the wall clock's second the ticks come, in ms; -1 before the first tick.
-    int m_nTickPhaseMs = -1;
     // The operator is editing the clock row, or the threshold: the readout leaves it alone
     // (panel/field_editing.cpp).
     int m_bEditingClock = 0;

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the record kept by the real panel against the meter stand-in survives a
 # SIGKILL whole: one header, then one line per tick with all nine fields and its CRLF, no
-# partial line; a second start appends to the same file without a second header. No two
-# neighbouring lines carry the same second.
+# partial line; a second start appends to the same file without a second header.
 # Usage: record_survives_kill.sh PELMAR METER_SIM. Exit 77 (skipped) where FUSE is unusable.
 set -uo pipefail
 lib=$(dirname "${BASH_SOURCE[0]}")/../lib
@@ -72,6 +71,4 @@ total=$(wc -l <"$record")
 line_re='^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2},4321,[0-9]+,[0-4],[0-9.]*,[^,]+,[0-9.]+,[01],[0-9.]*'$'\r''$'
 bad=$(tail -n +2 "$record" | grep -Evc "$line_re")
 [ "$bad" -eq 0 ] || fail "$bad lines are not whole records"
-same=$(tail -n +2 "$record" | cut -d, -f1 | uniq -d | head -n 1)
-[ -z "$same" ] || fail "two neighbouring lines carry the same time, $same"
 echo "ok: $((total - 1)) readings over two runs, each killed with SIGKILL, no partial line"

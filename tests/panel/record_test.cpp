@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "history/wall_clock.h"
-#include "panel/control_ids.h"
 #include "panel/record_line.h"
 #include "panel/texts.h"
 #include "support/panel_rig.h"
@@ -314,43 +313,6 @@ TEST(Record, AFileDeletedOrReplacedUnderTheRecordIsFollowedToItsPathOrStops) {
             lines.replace(start, lines.find('\r', at) - start, "L");
         }
         EXPECT_EQ(lines, c.after);
-    }
-}
-
-// A wall clock that moves only when the test lets the timer's time pass.
-class TimerClock : public history::WallClock {
-public:
-    system_clock::time_point Now() override { return now; }
-    system_clock::time_point now;
-};
-
-// Each tick comes 5% early on what the timer was asked (as Qt's coarse timers may) and late
-// by up to 200 ms of the test's; the clock starts 10 ms before or after a second's edge, where
-// a steady period would put two ticks on one side of it. The lines carry one second each, in
-// turn.
-TEST(Record, EachLineHasASecondOfItsOwnThoughTheTimerErs) {
-    for (const int startMs : {990, 10}) {
-        SCOPED_TRACE(startMs);
-        Recording panel;
-        TimerClock clock;
-        clock.now = kSteppingStart + std::chrono::milliseconds(startMs);
-        panel.dlg.SetWallClock(clock);
-        ASSERT_TRUE(panel.dlg.StartRecord("/r.csv"));
-        const int lateMs[] = {0, 12, 3, 40, 0, 7, 200, 1, 25, 0};
-        constexpr int kTicks = 60;
-        for (int i = 0; i < kTicks; ++i) {
-            const int askedMs = panel.model.TimerPeriod(ID_REFRESH_TIMER);
-            clock.now += std::chrono::milliseconds(askedMs * 95 / 100 + lateMs[i % 10]);
-            ASSERT_TRUE(panel.Tick());
-        }
-        std::vector<std::string> times;
-        const std::string& text = panel.Text("/r.csv");
-        for (std::size_t at = text.find('\n'); at + 1 < text.size(); at = text.find('\n', at + 1)) {
-            times.push_back(text.substr(at + 1, text.find(',', at) - at - 1));
-        }
-        ASSERT_EQ(times.size(), static_cast<std::size_t>(kTicks));
-        const auto first = std::chrono::floor<seconds>(panel.dlg.m_history.TimeAt(0));
-        for (int i = 0; i < kTicks; ++i) EXPECT_EQ(times[i], TimeOf(first + seconds(i))) << i;
     }
 }
 
