@@ -3,6 +3,8 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +16,10 @@
 struct mosquitto;
 
 namespace pelmar {
+
+// The largest packet the station takes from a broker. It subscribes to nothing, so what comes
+// is acknowledgements, pings and a refusal's reason: a few hundred bytes.
+constexpr std::size_t kIncomingPacketMax = 64 * 1024;
 
 struct MqttConnection {
     publish::BrokerUrl url;
@@ -43,16 +49,19 @@ public:
     // Called by the library's callbacks, on the network thread.
     void OnConnack(int code);
     void OnDisconnect(int code);
-    void OnDelivered(int id);
+    // `reason`: MQTT 5's reason code (0 under 3.1.1), `said` the broker's reason string.
+    void OnDelivered(int id, int reason, const std::string& said);
     void OnLibraryError(const char* text);
 
 private:
     void Run();
-    int Serve();  // one connection's life; the library's reason it ended
+    int Connect();  // the first connect, with the session's MQTT 5 properties
+    int Serve();    // one connection's life; the library's reason it ended
     void Wake();
     bool WaitBackOff(int seconds);  // false when stopping
     bool Stopping();
     bool SessionUp();
+    int KeepErrno(int code);  // notes errno when `code` says the system failed; returns `code`
     std::string Describe(int code);
 
     MqttConnection m_connection;
@@ -68,6 +77,12 @@ private:
                                // the network thread has returned
     bool m_sessionUp = false;  // CONNACK accepted since the last connect
     std::string m_lastError;   // the library's last error line, for TLS failures
+    int m_protocol = 5;        // MQTT 5 until the broker says it speaks 3.1.1 only
+    bool m_fallBack = false;
+    bool m_connackRefused = false;      // this try's CONNACK refused, and said so   // the broker
+                                        // refused MQTT 5: the next try is at once, in 3.1.1
+    std::uint64_t m_refusedPacket = 0;  // the size of a packet the guard refused, this try
+    int m_errno = 0;                    // the network thread's errno at its last failed system call
 };
 
 }  // namespace pelmar
