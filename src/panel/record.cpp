@@ -1,5 +1,6 @@
 // The record: every good poll appended to a file the operator chose, one whole line per tick,
-// stopped with one message when a write fails, the panel polling on.
+// stopped with one message when a write fails, the panel polling on; a file deleted or
+// replaced under it is followed to its path.
 #include "panel/record.h"
 
 #include <utility>
@@ -17,18 +18,24 @@ Record::Record(PanelWindow& window, RecordFiles& files, const DriveChannel& chan
 bool Record::Start(const std::string& path) {
     if (path.empty()) return false;
     Stop();
+    std::string failure;
+    if (Open(path, failure)) return true;
+    m_window.MessageBox(failure);
+    return false;
+}
+
+bool Record::Open(const std::string& path, std::string& failure) {
     OpenedRecordFile opened = m_files.Open(path, m_channel.m_szRoot);
     if (opened.onMeterDisk) {
-        m_window.MessageBox(std::string(text::kRecordOnMeterDisk) + "\n" + path);
+        failure = std::string(text::kRecordOnMeterDisk) + "\n" + path;
         return false;
     }
     if (!opened.file) {
-        m_window.MessageBox(std::string(text::kRecordNotOpened) + "\n" + path + "\n" +
-                            opened.reason);
+        failure = std::string(text::kRecordNotOpened) + "\n" + path + "\n" + opened.reason;
         return false;
     }
     if (!IsRecordHead(opened.head)) {
-        m_window.MessageBox(std::string(text::kRecordNotARecord) + "\n" + path);
+        failure = std::string(text::kRecordNotARecord) + "\n" + path;
         return false;
     }
     std::string reason;
@@ -37,7 +44,7 @@ bool Record::Start(const std::string& path) {
                               : opened.endsWithNewline ? std::string()
                                                        : std::string("\r\n");
     if (!first.empty() && !opened.file->Append(first, reason)) {
-        m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
+        failure = std::string(text::kRecordStopped) + "\n" + reason;
         return false;
     }
     m_file = std::move(opened.file);
@@ -67,7 +74,7 @@ void Record::OnMeter(const MeterIdentity& meter) {
 }
 
 void Record::OnSample(const history::Sample& sample) {
-    if (!m_file) return;
+    if (!m_file || !FollowPath()) return;
     std::string reason;
     const std::string line =
         RecordLine(sample, history::LocalInstantOf(sample.time, m_zone), m_meter);
@@ -75,6 +82,25 @@ void Record::OnSample(const history::Sample& sample) {
     // Stopped before the message, so the ticks that go on while it is up write nothing.
     Stop();
     m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
+}
+
+// A record whose file was deleted or replaced goes on in the file now at its path, a new one
+// with its header, as if started afresh; or, where that file is refused, stops. Either is said
+// once, after the record is in its new state, so the ticks under the message follow it.
+bool Record::FollowPath() {
+    const RecordPathState state = m_file->PathState();
+    if (state == RecordPathState::Same) return true;
+    const std::string what =
+        state == RecordPathState::Deleted ? text::kRecordFileDeleted : text::kRecordFileReplaced;
+    const std::string path = m_path;
+    Stop();
+    std::string failure;
+    if (Open(path, failure)) {
+        m_window.MessageBox(what + "\n" + text::kRecordGoesOn + "\n" + path);
+        return true;
+    }
+    m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + what + "\n" + failure);
+    return false;
 }
 
 }  // namespace pelmar

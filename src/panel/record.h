@@ -45,6 +45,11 @@ public:
     void OnSample(const history::Sample& sample) override;
 
 private:
+    // Opens `path` for the record, or says in `failure` why it is refused.
+    bool Open(const std::string& path, std::string& failure);
+    // Once a tick: a file deleted or replaced under the record is followed to its path.
+    bool FollowPath();
+
     PanelWindow& m_window;
     RecordFiles& m_files;
     const DriveChannel& m_channel;

@@ -8,9 +8,19 @@
 
 namespace pelmar {
 
+// What the path a record was opened by names now.
+enum class RecordPathState {
+    Same,      // still this file, or the system cannot tell (the next append says what fails)
+    Deleted,   // nothing: the lines would go into a file nobody can reach
+    Replaced,  // another file
+};
+
 class RecordFile {
 public:
     virtual ~RecordFile() = default;
+    // Asked once a tick, before the line goes in, so a record deleted or replaced under the
+    // panel is noticed before anything is written into the void.
+    virtual RecordPathState PathState() = 0;
     // Appends the whole line at the end in one write, or nothing of it: false with the
     // system's reason (a full disk, the disk gone, no permission).
     virtual bool Append(const std::string& line, std::string& reason) = 0;

@@ -16,6 +16,11 @@ inline constexpr const char* kRecordNotARecord =
     "Этот файл не является записью показаний: дописывать в него нельзя";
 inline constexpr const char* kRecordOnMeterDisk =
     "На диск прибора запись не ведётся: выберите файл на другом диске";
+// The record's file deleted or replaced while the record runs, and the record going on in
+// the file now at its path.
+inline constexpr const char* kRecordFileDeleted = "Файл записи удалён";
+inline constexpr const char* kRecordFileReplaced = "Файл записи заменён другим файлом";
+inline constexpr const char* kRecordGoesOn = "Запись продолжена в файле";
 
 // Separators of the clock row.
 inline constexpr const char* kTimeSeparator = ":";

@@ -36,6 +36,7 @@ private:
             m_to += line;
             return true;
         }
+        RecordPathState PathState() override { return RecordPathState::Same; }
         std::string& m_to;
     };
 };

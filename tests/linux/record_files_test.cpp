@@ -110,6 +110,98 @@ TEST(LinuxRecordFiles, NothingIsCreatedOnTheMetersFileSystem) {
     EXPECT_TRUE(elsewhere.Open((other.Path() / "r.csv").string(), "F:").file);
 }
 
+// A dangling link whose file would land on the meter is refused with nothing made there: the
+// meter is a folder on another file system than the link's (/dev/shm against the temporary
+// folder), so only the link's target tells where the file would be.
+TEST(LinuxRecordFiles, ADanglingLinkOntoTheMeterCreatesNothingThere) {
+    TempFolder here;
+    std::error_code error;
+    if (!fs::is_directory("/dev/shm", error)) GTEST_SKIP() << "no /dev/shm to play the meter";
+    TempFolder meter("/dev/shm");
+    ASSERT_FALSE(meter.Path().empty());
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(::stat(here.Path().c_str(), &a), 0);
+    ASSERT_EQ(::stat(meter.Path().c_str(), &b), 0);
+    if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm is on the temporary folder's device";
+    fs::create_directory(meter.Path() / "sub");
+    fs::create_symlink(meter.Path() / "x.csv", here.Path() / "l.csv");
+    fs::create_symlink("../" + meter.Path().filename().string() + "/sub/y.csv",
+                       meter.Path() / "rel.csv");  // relative, within the meter
+    fs::create_symlink(meter.Path() / "rel.csv", here.Path() / "chain.csv");
+    fs::create_symlink("loop.csv", here.Path() / "loop.csv");
+    LinuxRecordFiles files([&](const std::string&) { return meter.Path().string(); });
+    for (const char* name : {"l.csv", "chain.csv"}) {
+        OpenedRecordFile opened = files.Open((here.Path() / name).string(), "E:");
+        EXPECT_TRUE(opened.onMeterDisk) << name;
+        EXPECT_FALSE(opened.file) << name;
+    }
+    EXPECT_FALSE(fs::exists(meter.Path() / "x.csv"));
+    EXPECT_FALSE(fs::exists(meter.Path() / "sub" / "y.csv"));
+
+    OpenedRecordFile loop = files.Open((here.Path() / "loop.csv").string(), "E:");
+    EXPECT_FALSE(loop.file);
+    EXPECT_FALSE(loop.onMeterDisk);
+    EXPECT_EQ(loop.reason, "Too many levels of symbolic links");
+
+    // A dangling link off the meter is followed: the file is made where it points.
+    fs::create_symlink(here.Path() / "made.csv", here.Path() / "ok.csv");
+    OpenedRecordFile made = files.Open((here.Path() / "ok.csv").string(), "E:");
+    ASSERT_TRUE(made.file) << made.reason;
+    EXPECT_TRUE(fs::is_regular_file(here.Path() / "made.csv"));
+}
+
+// What is done to the path of a file open for the record, and what the file says of it
+// then; the lines appended meanwhile go into the file open, whatever its name.
+TEST(LinuxRecordFiles, TellsWhenItsPathNoLongerNamesTheFileOpen) {
+    using Change = void (*)(const fs::path& file);
+    const struct {
+        const char* name;
+        Change change;
+        RecordPathState state;
+    } cases[] = {
+        {"left alone", [](const fs::path&) {}, RecordPathState::Same},
+        {"appended to by another",
+         [](const fs::path& f) { std::ofstream(f, std::ios::app) << "x"; }, RecordPathState::Same},
+        {"removed", [](const fs::path& f) { fs::remove(f); }, RecordPathState::Deleted},
+        {"moved away", [](const fs::path& f) { fs::rename(f, f.string() + ".1"); },
+         RecordPathState::Deleted},
+        {"its folder removed", [](const fs::path& f) { fs::remove_all(f.parent_path()); },
+         RecordPathState::Deleted},
+        {"its folder now a file",
+         [](const fs::path& f) {
+             fs::remove_all(f.parent_path());
+             std::ofstream(f.parent_path()) << "x";
+         },
+         RecordPathState::Deleted},
+        {"rotated: moved, a new one made",
+         [](const fs::path& f) {
+             fs::rename(f, f.string() + ".1");
+             std::ofstream(f) << "new";
+         },
+         RecordPathState::Replaced},
+        {"another moved over it",
+         [](const fs::path& f) {
+             std::ofstream(f.string() + ".new") << "other";
+             fs::rename(f.string() + ".new", f);
+         },
+         RecordPathState::Replaced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        fs::create_directory(folder.Path() / "d");
+        const fs::path path = folder.Path() / "d" / "r.csv";
+        LinuxRecordFiles files = NoMeter();
+        OpenedRecordFile opened = files.Open(path.string(), "E:");
+        ASSERT_TRUE(opened.file) << opened.reason;
+        c.change(path);
+        EXPECT_EQ(opened.file->PathState(), c.state);
+        std::string reason;
+        EXPECT_TRUE(opened.file->Append("line\r\n", reason)) << reason;
+    }
+}
+
 // A file size limit plays the full disk: the kernel takes the line up to the limit and
 // refuses the rest, the way a disk that fills mid-write does.
 TEST(LinuxRecordFiles, ALineThatDoesNotFitIsTakenOutWhole) {

@@ -9,8 +9,10 @@
 
 namespace pelmar::testing {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmar-XXXXXX").string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+
+TempFolder::TempFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "pelmar-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
 }
 

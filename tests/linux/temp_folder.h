@@ -9,6 +9,8 @@ namespace pelmar::testing {
 class TempFolder {
 public:
     TempFolder();
+    // In `base` rather than the system's temporary folder (another file system, say).
+    explicit TempFolder(const std::filesystem::path& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

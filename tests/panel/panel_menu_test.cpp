@@ -37,6 +37,7 @@ public:
 private:
     struct Sink : RecordFile {
         bool Append(const std::string&, std::string&) override { return true; }
+        RecordPathState PathState() override { return RecordPathState::Same; }
     };
 };
 

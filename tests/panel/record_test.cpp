@@ -32,6 +32,9 @@ public:
     struct Entry {
         std::string text;
         bool full = false;  // every append fails, as on a full disk
+        // What the path names for the file opened last: a test deletes or replaces it by
+        // giving `text` the new file's and saying so here.
+        RecordPathState fate = RecordPathState::Same;
     };
 
     OpenedRecordFile Open(const std::string& path, const std::string& meterRoot) override {
@@ -46,6 +49,7 @@ public:
             return opened;
         }
         Entry& entry = files[path];
+        entry.fate = RecordPathState::Same;
         opened.head = entry.text.substr(0, kRecordHeadBytes);
         opened.endsWithNewline = entry.text.empty() || entry.text.back() == '\n';
         opened.file = std::make_unique<File>(entry);
@@ -73,6 +77,7 @@ private:
             m_entry.text += line;
             return true;
         }
+        RecordPathState PathState() override { return m_entry.fate; }
 
     private:
         Entry& m_entry;
@@ -264,6 +269,53 @@ TEST(Record, AFailedWriteStopsTheRecordOnceAndThePanelPollsOn) {
     EXPECT_EQ(panel.Boxes().size(), 1u) << "one message, not one per tick";
     EXPECT_EQ(panel.dlg.m_stream.History().Size(), 3u)
         << "the history is kept whatever the record does";
+}
+
+// Deleted, or replaced by a record or by something else, under a running record: it goes on
+// in the file now at its path or stops, said once either way, and nothing is written into a
+// file that no name reaches.
+TEST(Record, AFileDeletedOrReplacedUnderTheRecordIsFollowedToItsPathOrStops) {
+    const std::string goesOn = std::string("\n") + text::kRecordGoesOn + "\n/r.csv";
+    const struct {
+        const char* name;
+        RecordPathState fate;
+        std::string newFile;  // at the path once the first is gone
+        bool goesOnRecording;
+        std::string box;
+        std::string after;  // the new file after the tick that noticed and one more
+    } cases[] = {
+        {"deleted", RecordPathState::Deleted, "", true, text::kRecordFileDeleted + goesOn,
+         RecordHeader() + "L\r\nL\r\n"},
+        {"replaced by a record", RecordPathState::Replaced, RecordHeader() + "other\r\n", true,
+         text::kRecordFileReplaced + goesOn, RecordHeader() + "other\r\nL\r\nL\r\n"},
+        {"replaced by a list", RecordPathState::Replaced, "shopping list\n", false,
+         std::string(text::kRecordStopped) + "\n" + text::kRecordFileReplaced + "\n" +
+             text::kRecordNotARecord + "\n/r.csv",
+         "shopping list\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording panel;
+        ASSERT_TRUE(panel.record->Start("/r.csv"));
+        ASSERT_TRUE(panel.Tick());
+        MemoryFiles::Entry& entry = panel.files.files["/r.csv"];
+        entry.text = c.newFile;
+        entry.fate = c.fate;
+        panel.model.ClearLog();
+        ASSERT_TRUE(panel.Tick());
+        ASSERT_TRUE(panel.Tick());
+        EXPECT_EQ(panel.Boxes(), std::vector<std::string>{c.box}) << "said once";
+        EXPECT_EQ(panel.dlg.IsRecording(), c.goesOnRecording);
+        EXPECT_EQ(panel.dlg.RecordPath(), c.goesOnRecording ? "/r.csv" : "");
+        // Each line's own text is the other tests' business: here, where the lines went.
+        std::string lines = entry.text;
+        for (std::size_t at = lines.find(",12345,"); at != std::string::npos;
+             at = lines.find(",12345,")) {
+            const std::size_t start = lines.rfind('\n', at) + 1;
+            lines.replace(start, lines.find('\r', at) - start, "L");
+        }
+        EXPECT_EQ(lines, c.after);
+    }
 }
 
 TEST(Record, TheMenuItemProposesANameAndStopsAgain) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_record_files.h"
@@ -39,6 +40,38 @@ public:
 private:
     std::wstring m_path;
 };
+
+// Where Wine keeps a Windows path on its host; empty on Windows itself.
+std::string HostPath(const std::wstring& path) {
+    using ToHost = char*(CDECL*)(LPCWSTR);
+    const auto toHost = reinterpret_cast<ToHost>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (toHost == nullptr) return {};
+    char* host = toHost(path.c_str());
+    if (host == nullptr) return {};
+    std::string text = host;
+    HeapFree(GetProcessHeap(), 0, host);
+    return text;
+}
+
+// Runs a program of Wine's host with its arguments (Wine's start /unix) and waits for it:
+// what the host does to a file is what no Windows share mode stands in the way of.
+bool RunOnHost(const std::string& program, const std::vector<std::string>& args) {
+    std::wstring command = L"start.exe /wait /unix " + Utf16(program);
+    for (const std::string& arg : args) command += L" \"" + Utf16(arg) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return false;
+    }
+    constexpr DWORD kBoundMs = 60000;  // a host that never answers fails the test, not hangs it
+    const bool ended = WaitForSingleObject(process.hProcess, kBoundMs) == WAIT_OBJECT_0;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended;
+}
 
 TEST(Win32RecordFiles, CreatesAppendsAndTellsTheHeadAndTheLastByte) {
     TempFile csv(L"pelmar-record-test.csv");
@@ -84,6 +117,38 @@ TEST(Win32RecordFiles, RefusesADeviceAndAMissingFolderWithTheSystemsReason) {
     OpenedRecordFile nowhere = files.Open(missing.Utf8Path(), "Q:");
     EXPECT_FALSE(nowhere.file);
     EXPECT_NE(nowhere.reason.find("(error 3)"), std::string::npos) << nowhere.reason;
+}
+
+// Windows keeps the record's file from being deleted or replaced while it is open, so the
+// path goes on naming it; Wine's host (or a file server) need not, and the file then tells it.
+TEST(Win32RecordFiles, TellsWhenItsPathNoLongerNamesTheFileOpen) {
+    TempFile csv(L"pelmar-record-gone.csv");
+    TempFile other(L"pelmar-record-other.csv");
+    Win32RecordFiles files;
+    OpenedRecordFile opened = files.Open(csv.Utf8Path(), "Q:");
+    ASSERT_TRUE(opened.file) << opened.reason;
+    EXPECT_EQ(opened.file->PathState(), RecordPathState::Same);
+
+    EXPECT_FALSE(DeleteFileW(csv.Path().c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    HANDLE made = CreateFileW(other.Path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    EXPECT_FALSE(MoveFileExW(other.Path().c_str(), csv.Path().c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(opened.file->PathState(), RecordPathState::Same);
+
+    const std::string hostCsv = HostPath(csv.Path());
+    if (hostCsv.empty()) GTEST_SKIP() << "no Wine host to take the file away under the handle";
+    const std::string hostOther = HostPath(other.Path());
+    std::string reason;
+    ASSERT_TRUE(RunOnHost("/bin/mv", {hostOther, hostCsv}));
+    EXPECT_EQ(opened.file->PathState(), RecordPathState::Replaced);
+    EXPECT_TRUE(opened.file->Append("line\r\n", reason)) << reason;
+    ASSERT_TRUE(RunOnHost("/bin/rm", {hostCsv}));
+    EXPECT_FALSE(csv.Exists());
+    EXPECT_EQ(opened.file->PathState(), RecordPathState::Deleted);
+    EXPECT_TRUE(opened.file->Append("line\r\n", reason)) << reason;
 }
 
 }  // namespace

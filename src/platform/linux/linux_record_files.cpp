@@ -28,8 +28,25 @@ std::optional<dev_t> DeviceOf(const std::string& path) {
     return st.st_dev;
 }
 
-// The device a path is on, or would be on once created: its own when it exists (through
-// links), its folder's when it does not yet.
+// Where a file opened at `path` lands: the path itself, or the end of its chain of links, so a
+// dangling link is judged by the folder its file would be created in. Empty after too many
+// links, as open(2) would refuse them.
+std::string LandingOf(const std::string& path) {
+    constexpr int kMostLinks = 40;  // the kernel's own bound on a path's links
+    std::filesystem::path at = path;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at.string();
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error) return at.string();
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return {};
+}
+
+// The device a path is on, or would be on once created: its own when it exists, its folder's
+// when it does not yet.
 std::optional<dev_t> TargetDeviceOf(const std::string& path) {
     if (std::optional<dev_t> own = DeviceOf(path)) return own;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -39,7 +56,23 @@ std::optional<dev_t> TargetDeviceOf(const std::string& path) {
 
 class LinuxRecordFile final : public RecordFile {
 public:
-    explicit LinuxRecordFile(UniqueFd fd) : m_fd(std::move(fd)) {}
+    LinuxRecordFile(UniqueFd fd, std::string path, const struct stat& opened)
+        : m_fd(std::move(fd)),
+          m_path(std::move(path)),
+          m_device(opened.st_dev),
+          m_inode(opened.st_ino) {}
+
+    // The path's file against the one open, by device and inode: rm or mv leave the
+    // descriptor writing on into a file no name reaches.
+    RecordPathState PathState() override {
+        struct stat named {};
+        if (::stat(m_path.c_str(), &named) != 0) {
+            return errno == ENOENT || errno == ENOTDIR ? RecordPathState::Deleted
+                                                       : RecordPathState::Same;
+        }
+        return named.st_dev == m_device && named.st_ino == m_inode ? RecordPathState::Same
+                                                                   : RecordPathState::Replaced;
+    }
 
     bool Append(const std::string& line, std::string& reason) override {
         struct stat st {};
@@ -69,6 +102,9 @@ public:
 
 private:
     UniqueFd m_fd;
+    std::string m_path;  // absolute, so the answer holds whatever the working folder
+    dev_t m_device;
+    ino_t m_inode;
 };
 
 }  // namespace
@@ -84,11 +120,18 @@ OpenedRecordFile LinuxRecordFiles::Open(const std::string& path, const std::stri
     OpenedRecordFile opened;
     const std::string folder = m_meterFolder ? m_meterFolder(meterRoot) : std::string();
     const std::optional<dev_t> meterDevice = folder.empty() ? std::nullopt : DeviceOf(folder);
-    if (meterDevice && TargetDeviceOf(path) == meterDevice) {
+    const std::string landing = LandingOf(path);
+    if (landing.empty()) {
+        opened.reason = Reason(ELOOP);
+        return opened;
+    }
+    if (meterDevice && TargetDeviceOf(landing) == meterDevice) {
         opened.onMeterDisk = true;
         return opened;
     }
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
+    // The file judged is the file opened: a link put at its place meanwhile is refused.
+    UniqueFd fd(::open(landing.c_str(),
+                       O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644));
     if (!fd.IsOpen()) {
         opened.reason = Reason(errno);
         return opened;
@@ -120,7 +163,10 @@ OpenedRecordFile LinuxRecordFiles::Open(const std::string& path, const std::stri
         char last = '\n';
         if (::pread(fd.Get(), &last, 1, st.st_size - 1) == 1) opened.endsWithNewline = last == '\n';
     }
-    opened.file = std::make_unique<LinuxRecordFile>(std::move(fd));
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    opened.file =
+        std::make_unique<LinuxRecordFile>(std::move(fd), error ? path : absolute.string(), st);
     return opened;
 }
 

@@ -14,9 +14,10 @@ public:
     // `meterFolder` gives the folder a drive root ("E:") stands for, empty when none.
     explicit LinuxRecordFiles(std::function<std::string(const std::string& root)> meterFolder);
 
-    // Refuses a file on the meter's file system (the same device as its folder), checked on
-    // the path before anything is created and again on the file opened. A FIFO or device
-    // never blocks the open: anything but a regular file is refused.
+    // Refuses a file on the meter's file system (the same device as its folder), checked
+    // before anything is created on where the path lands (the end of its links, a dangling
+    // one's target included) and again on the file opened. A FIFO or device never blocks the
+    // open: anything but a regular file is refused.
     OpenedRecordFile Open(const std::string& path, const std::string& meterRoot) override;
     // Without a window there is no save dialog, so nothing is chosen; the window layer
     // gives its own.

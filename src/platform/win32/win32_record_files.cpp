@@ -53,9 +53,51 @@ bool SerialOf(const std::wstring& root, DWORD& serial) {
            0;
 }
 
+// The file a handle is open on: its volume and its index there.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+    }
+};
+
+bool IdentityOf(HANDLE handle, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info)) return false;
+    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
 class Win32RecordFile final : public RecordFile {
 public:
     explicit Win32RecordFile(HANDLE handle) : m_file(handle) {}
+
+    // Once open, the path it was opened by, and which file that was.
+    void Remember(std::wstring fullPath) {
+        m_path = std::move(fullPath);
+        m_known = IdentityOf(m_file.Get(), m_identity);
+    }
+
+    // Windows itself refuses to delete or replace the file while this handle holds it (no
+    // FILE_SHARE_DELETE); a file server or Wine's host can all the same. The path is opened
+    // afresh for its identity only, which no share mode forbids.
+    RecordPathState PathState() override {
+        if (!m_known) return RecordPathState::Same;
+        Handle named(CreateFileW(m_path.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!named.IsOpen()) {
+            const DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                       ? RecordPathState::Deleted
+                       : RecordPathState::Same;
+        }
+        FileIdentity now;
+        if (!IdentityOf(named.Get(), now)) return RecordPathState::Same;
+        return now == m_identity ? RecordPathState::Same : RecordPathState::Replaced;
+    }
 
     bool Append(const std::string& line, std::string& reason) override {
         LARGE_INTEGER end{};
@@ -77,6 +119,9 @@ public:
 
 private:
     Handle m_file;
+    std::wstring m_path;
+    FileIdentity m_identity;
+    bool m_known = false;  // the system told the file's identity at the open
 };
 
 }  // namespace
@@ -128,6 +173,7 @@ OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::stri
             opened.endsWithNewline = byte == '\n';
         }
     }
+    file->Remember(full);
     opened.file = std::move(file);
     return opened;
 }

@@ -17,7 +17,8 @@ public:
 
     // Refuses a file on the meter's volume: by its drive letter before anything is created,
     // and by the volume's serial number once open (a link can lead elsewhere). Only a file
-    // on a disk is opened, never a device or a pipe.
+    // on a disk is opened, never a device or a pipe. The file opened tells, by the volume's
+    // serial number and its file index, whether its path still names it.
     OpenedRecordFile Open(const std::string& path, const std::string& meterRoot) override;
     // GetSaveFileNameW in the user's documents folder, with `fileName` proposed.
     std::string Choose(const std::string& fileName) override;
