@@ -8,6 +8,8 @@ namespace {
 
 // Diagnostics lines kept for the broker while it is away: the last few say enough.
 constexpr std::size_t kPendingLines = 16;
+// Problems remembered as said: more than a list of brokers can have at once.
+constexpr std::size_t kProblemsKept = 64;
 
 }  // namespace
 
@@ -27,13 +29,6 @@ void Publisher::OnSample(const history::Sample& sample) {
         m_droppingSaid = true;
         SayLocked("the queue holds an hour of readings and is full: the oldest are dropped");
     }
-    m_mode = sample.mode;
-    if (m_options.discovery && m_connected && m_mode != m_discoveredMode) {
-        m_discoveredMode = m_mode;
-        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_mode)) {
-            m_control.push_back(std::move(config));
-        }
-    }
     DrainLocked();
 }
 
@@ -47,17 +42,18 @@ void Publisher::StartLocked() {
                       Message{m_availabilityTopic, kOffline, true});
 }
 
-void Publisher::OnConnected() {
+void Publisher::OnConnected(const std::string& broker) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_connected = true;
+    if (!broker.empty()) m_brokerName = broker;
     // What the broker retains goes first, so a subscriber that sees a state knows its station.
     m_control.clear();
     m_control.push_back(Message{m_availabilityTopic, kOnline, true});
     m_control.push_back(Message{StationTopic(m_options.prefix, m_identity.serial, "identity"),
                                 IdentityPayload(m_identity), true});
     if (m_options.discovery) {
-        m_discoveredMode = m_mode;
-        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_mode)) {
+        // The configurations never change during a run: each entity's unit is its own.
+        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_options.version)) {
             m_control.push_back(std::move(config));
         }
     }
@@ -66,11 +62,11 @@ void Publisher::OnConnected() {
     }
     m_pendingLines.clear();
 
-    if (!m_lastProblem.empty() || m_everConnected) {
+    if (!m_problemsSaid.empty() || m_everConnected) {
         SayLocked("publishing to " + m_brokerName + (m_everConnected ? " again" : ""));
     }
     m_everConnected = true;
-    m_lastProblem.clear();
+    m_problemsSaid.clear();
     const std::uint64_t dropped = m_outbox.Dropped() - m_droppedAtLastConnect;
     if (dropped > 0) {
         SayLocked(std::to_string(dropped) + " readings were dropped while the broker was away (" +
@@ -96,8 +92,10 @@ void Publisher::OnDelivered(int id) {
 
 void Publisher::OnProblem(const std::string& problem) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (problem == m_lastProblem) return;
-    m_lastProblem = problem;
+    // The brokers of a list each have their own line, said once, not one after the other
+    // on every round of the list.
+    if (m_problemsSaid.size() >= kProblemsKept) m_problemsSaid.clear();
+    if (!m_problemsSaid.insert(problem).second) return;
     SayLocked(problem + "; trying again");
 }
 

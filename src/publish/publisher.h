@@ -42,6 +42,7 @@ public:
 struct PublisherOptions {
     std::string prefix;
     bool discovery = false;  // Home Assistant's retained configurations
+    std::string version;     // pelmar's, named in the configurations' origin
     std::size_t capacity = kOutboxHour;
     // Messages handed to the library and not yet acknowledged; the library keeps these
     // across a reconnect and sends them again.
@@ -59,11 +60,12 @@ public:
     // The tick's thread: one state message per good poll; the first one starts the transport.
     void OnSample(const history::Sample& sample) override;
 
-    // The network thread.
-    void OnConnected();
+    // The network thread. `broker` names the broker of a list that took the connection, for
+    // the messages; empty keeps the name the publisher was given.
+    void OnConnected(const std::string& broker = {});
     void OnConnectionLost();
     void OnDelivered(int id);
-    // A failed connection, a refused password, a broken TLS handshake: said once, on one
+    // A failed connection, a refused password, a broken TLS handshake: each said once, on one
     // line, until a connection succeeds; the transport tries again with back-off.
     void OnProblem(const std::string& problem);
 
@@ -103,13 +105,11 @@ private:
     std::string m_availabilityTopic;
     std::string m_diagnosticsTopic;
     std::uint64_t m_seq = 0;
-    int m_discoveredMode = -1;
-    int m_mode = 0;
     Outbox m_outbox;
     std::deque<Message> m_control;           // availability, identity, discovery, diagnostics
     std::deque<std::string> m_pendingLines;  // diagnostics said while the broker was away
     std::set<int> m_inFlight;
-    std::string m_lastProblem;
+    std::set<std::string> m_problemsSaid;  // since the last connection
     std::uint64_t m_droppedAtLastConnect = 0;
     bool m_droppingSaid = false;
 };

@@ -84,6 +84,7 @@ std::unique_ptr<Publishing> Publishing::Make(const PanelOptions& options, CPelma
     publish::PublisherOptions publisherOptions;
     publisherOptions.prefix = url.url.prefix;
     publisherOptions.discovery = options.haDiscovery;
+    publisherOptions.version = PELMAR_VERSION;
     // Asked on the first sample, on the tick's thread, while the panel runs.
     auto identity = [&app] { return StationIdentityOf(*app.Meter()); };
     parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions), identity,
