@@ -128,9 +128,13 @@ void MosquittoTransport::Run() {
         }
     } finished{*this};
     const publish::BrokerUrl& url = m_connection.url;
-    const std::string where = publish::BrokerUrlText(url);
+    const std::size_t brokers = url.brokers.size();
+    if (brokers == 0) return;
     int backOff = m_connection.backOffFirstSeconds;
-    bool first = true;
+    // Brokers of the list tried since the last session that worked, its own included: the
+    // back-off comes only when every one has been tried.
+    std::size_t tried = 0;
+    m_current = 0;
     for (;;) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -138,20 +142,18 @@ void MosquittoTransport::Run() {
             m_lastError.clear();
             m_sessionUp = false;
         }
+        const publish::BrokerHost& broker = url.brokers[m_current];
         // Blocking here is the network thread's own business: name, TCP and TLS handshake.
-        const int rc = first ? mosquitto_connect(m_mosq, url.host.c_str(), url.port,
-                                                 m_connection.keepAliveSeconds)
-                             : mosquitto_reconnect(m_mosq);
-        int failure = rc;
-        if (rc == MOSQ_ERR_SUCCESS) {
-            first = false;
-            failure = Serve();
-        }
+        // A connect to another node of the list keeps the client's messages in flight, sent
+        // again there in their order, and its last will.
+        const int rc = mosquitto_connect(m_mosq, broker.host.c_str(), broker.port,
+                                         m_connection.keepAliveSeconds);
+        const int failure = rc == MOSQ_ERR_SUCCESS ? Serve() : rc;
         // The TLS handshake fails in the connect or in the first turns of the loop, and the
         // library calls back for neither; a refused CONNACK has been said by OnConnack.
         if (!SessionUp() && !Stopping() && failure != MOSQ_ERR_SUCCESS &&
             failure != MOSQ_ERR_CONN_REFUSED && m_publisher != nullptr) {
-            m_publisher->OnProblem("cannot reach " + where + ": " + Describe(failure));
+            m_publisher->OnProblem("cannot reach " + CurrentBroker() + ": " + Describe(failure));
         }
         bool hadSession = false;
         {
@@ -159,11 +161,24 @@ void MosquittoTransport::Run() {
             if (m_stopping) return;
             hadSession = m_sessionUp;
         }
-        // After a session that worked, the first try comes soon; refusals back off further.
-        backOff = hadSession ? m_connection.backOffFirstSeconds : backOff;
+        // After a session that worked, the next broker is tried at once and the first retry of
+        // the same one comes soon; refusals back off further.
+        if (hadSession) {
+            tried = 1;
+            backOff = m_connection.backOffFirstSeconds;
+        } else {
+            ++tried;
+        }
+        m_current = (m_current + 1) % brokers;
+        if (tried < brokers) continue;
         if (!WaitBackOff(backOff)) return;
         backOff = std::min(backOff * 2, m_connection.backOffMaxSeconds);
+        tried = 0;
     }
+}
+
+std::string MosquittoTransport::CurrentBroker() const {
+    return publish::BrokerUrlText(m_connection.url, m_current);
 }
 
 // The library's own loop waits in select(), which cannot take a descriptor past FD_SETSIZE
@@ -184,6 +199,13 @@ int MosquittoTransport::Serve() {
         int rc = MOSQ_ERR_SUCCESS;
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             rc = mosquitto_loop_read(m_mosq, 1);
+        }
+        // The library sends again what was in flight only after its connect callback has
+        // returned; the publisher hears of the connection here, after that, so that nothing
+        // newer overtakes those messages.
+        if (rc == MOSQ_ERR_SUCCESS && m_connackPending) {
+            m_connackPending = false;
+            if (m_publisher != nullptr) m_publisher->OnConnected(CurrentBroker());
         }
         if (rc == MOSQ_ERR_SUCCESS && mosquitto_socket(m_mosq) >= 0 &&
             ((fds[0].revents & POLLOUT) != 0 || mosquitto_want_write(m_mosq))) {
@@ -219,17 +241,17 @@ void MosquittoTransport::OnConnack(int code) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_sessionUp = true;
         }
-        if (m_publisher != nullptr) m_publisher->OnConnected();
+        m_connackPending = true;
         return;
     }
     if (m_publisher != nullptr) {
-        m_publisher->OnProblem(
-            publish::BrokerUrlText(m_connection.url) +
-            " refused the connection: " + Sentence(mosquitto_connack_string(code)));
+        m_publisher->OnProblem(CurrentBroker() + " refused the connection: " +
+                               Sentence(mosquitto_connack_string(code)));
     }
 }
 
 void MosquittoTransport::OnDisconnect(int code) {
+    m_connackPending = false;
     bool wasUp = false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -238,11 +260,9 @@ void MosquittoTransport::OnDisconnect(int code) {
     if (m_publisher == nullptr) return;
     m_publisher->OnConnectionLost();
     if (wasUp && code != MOSQ_ERR_SUCCESS) {
-        m_publisher->OnProblem("lost the connection to " +
-                               publish::BrokerUrlText(m_connection.url) + ": " + Describe(code));
+        m_publisher->OnProblem("lost the connection to " + CurrentBroker() + ": " + Describe(code));
     } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED) {
-        m_publisher->OnProblem("cannot reach " + publish::BrokerUrlText(m_connection.url) + ": " +
-                               Describe(code));
+        m_publisher->OnProblem("cannot reach " + CurrentBroker() + ": " + Describe(code));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ private:
     bool Stopping();
     bool SessionUp();
     std::string Describe(int code);
+    std::string CurrentBroker() const;  // the broker of the list being tried, for messages
 
     MqttConnection m_connection;
     publish::Publisher* m_publisher = nullptr;
@@ -64,10 +66,12 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
     bool m_finished = false;
-    bool m_abandoned = false;  // the thread outlived Stop and was left to the process's end   //
-                               // the network thread has returned
-    bool m_sessionUp = false;  // CONNACK accepted since the last connect
-    std::string m_lastError;   // the library's last error line, for TLS failures
+    bool m_abandoned = false;   // the thread outlived Stop and was left to the process's end   //
+                                // the network thread has returned
+    bool m_sessionUp = false;   // CONNACK accepted since the last connect
+    std::size_t m_current = 0;  // the broker of the list tried; the network thread's own
+    bool m_connackPending = false;  // accepted, not yet told the publisher; the same
+    std::string m_lastError;        // the library's last error line, for TLS failures
 };
 
 }  // namespace pelmar
