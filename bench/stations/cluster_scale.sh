@@ -30,9 +30,9 @@ rabbit_start a && rabbit_start b
 rabbit_wait a 120 && rabbit_wait b 120 || fail "the nodes did not start"
 rabbit_join b a && rabbit_wait b 60 || fail "node b did not join node a"
 nodes="127.0.0.1:${rabbit_mqtt_port[a]},127.0.0.1:${rabbit_mqtt_port[b]}"
-# The Erlang VM is the package script's child; its CPU is the broker's.
-vm_a=$(pgrep -P "${rabbit_pid[a]}")
-vm_b=$(pgrep -P "${rabbit_pid[b]}")
+# The Erlang VMs' CPU is the brokers'.
+vm_a=${rabbit_vm[a]}
+vm_b=${rabbit_vm[b]}
 
 for n in "${counts[@]}"; do
     echo "== mosquitto, $n stations"
@@ -45,6 +45,5 @@ STATION_SCALE_BROKERS=$nodes STATION_SCALE_BROKER_PIDS=$vm_a,$vm_b \
     STATION_SCALE_STOP_PID=${rabbit_pid[a]} STATION_SCALE_STOP_AT=$((seconds / 3)) \
     "$scale" "$loss_count" "$seconds"
 status=$?
-wait "${rabbit_pid[a]}" 2>/dev/null
-rabbit_pid[a]=
+rabbit_stop a
 exit "$status"

@@ -327,9 +327,14 @@ int main(int argc, char** argv) {
         brokers = {publish::BrokerHost{"127.0.0.1", port}};
         brokerPids = {brokerPid};
     }
-    auto brokerCpuNow = [&brokerPids] {
+    // A node stopped mid-run reads as 0 once gone: its last reading stands for it.
+    std::vector<double> lastCpu(brokerPids.size(), 0.0);
+    auto brokerCpuNow = [&brokerPids, &lastCpu] {
         double sum = 0;
-        for (const pid_t pid : brokerPids) sum += CpuSeconds(pid);
+        for (std::size_t i = 0; i < brokerPids.size(); ++i) {
+            lastCpu[i] = std::max(lastCpu[i], CpuSeconds(brokerPids[i]));
+            sum += lastCpu[i];
+        }
         return sum;
     };
 
@@ -363,6 +368,7 @@ int main(int argc, char** argv) {
     Clock::time_point stoppedAt{};
     for (int second = 0; second < seconds; ++second) {
         if (stopPid != 0 && second == stopAt) {
+            brokerCpuNow();
             stoppedAt = Clock::now();
             kill(stopPid, SIGTERM);
         }

@@ -13,7 +13,7 @@ rabbit_home=/usr/lib/rabbitmq
 rabbit_server=$rabbit_home/bin/rabbitmq-server
 rabbit_ctl=$rabbit_home/bin/rabbitmqctl
 
-declare -A rabbit_pid=() rabbit_mqtt_port=() rabbit_amqp_port=() rabbit_dist_port=()
+declare -A rabbit_pid=() rabbit_vm=() rabbit_mqtt_port=() rabbit_amqp_port=() rabbit_dist_port=()
 rabbit_epmd_pid=
 rabbit_dir=
 rabbit_taken=" "
@@ -113,7 +113,11 @@ rabbit_wait() {
     local name=$1 seconds=$2
     for _ in $(seq $((seconds * 5))); do
         kill -0 "${rabbit_pid[$name]}" 2>/dev/null || return 1
-        port_in_use "${rabbit_mqtt_port[$name]}" && return 0
+        if port_in_use "${rabbit_mqtt_port[$name]}"; then
+            # The Erlang VM, the package script's child: what must be gone before epmd goes.
+            rabbit_vm[$name]=$(pgrep -P "${rabbit_pid[$name]}" | head -n 1)
+            return 0
+        fi
         sleep 0.2
     done
     return 1
@@ -140,12 +144,23 @@ rabbit_running() {
 }
 
 rabbit_stop() {
-    local name=$1 pid=${rabbit_pid[$1]:-}
+    local name=$1 pid=${rabbit_pid[$1]:-} vm=${rabbit_vm[$1]:-}
     [ -n "$pid" ] || return 0
+    [ -n "$vm" ] || vm=$(pgrep -P "$pid" | head -n 1)
     # The package's script ends the Erlang VM it started and waits for it.
     kill -TERM "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    # A wait cut short by a signal must not leave the VM to outlive epmd: it would start an
+    # epmd of its own that outlives the test.
+    if [ -n "$vm" ]; then
+        for _ in $(seq 120); do
+            kill -0 "$vm" 2>/dev/null || break
+            sleep 0.25
+        done
+        kill -KILL "$vm" 2>/dev/null
+    fi
     rabbit_pid[$name]=
+    rabbit_vm[$name]=
 }
 
 rabbit_cleanup() {
