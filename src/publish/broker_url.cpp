@@ -111,7 +111,7 @@ std::string ParseBrokerList(std::string_view list, int defaultPort,
         }
         BrokerHost broker;
         const std::string problem = ParseHost(entry, defaultPort, broker);
-        if (!problem.empty()) return which + ": " + problem;
+        if (!problem.empty()) return std::string(which).append(": ").append(problem);
         for (const BrokerHost& earlier : brokers) {
             if (earlier.host == broker.host && earlier.port == broker.port) {
                 return which + " repeats an earlier one";
