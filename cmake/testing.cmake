@@ -31,15 +31,15 @@ endfunction()
 
 # pelmar_discover_tests(target [gtest_discover_tests arguments...])
 # In a Windows cross build the tests are listed when CTest runs (so building starts no Wine),
-# with time for the first run to make the Wine prefix, and each needs the prefix's server
-# (whose fixture the home folder's check also sets up and cleans up); elsewhere each needs
-# the fixture "home".
+# waiting for the Wine prefix as long as its making may take, and each needs the prefix's
+# server (whose fixture the home folder's check also sets up and cleans up); elsewhere each
+# needs the fixture "home".
 function(pelmar_discover_tests target)
   if(CMAKE_CROSSCOMPILING AND WIN32)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
     gtest_discover_tests(${target} ${arg_UNPARSED_ARGUMENTS}
       DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 300
+      DISCOVERY_TIMEOUT ${PELMAR_WINE_DISCOVERY_SECONDS}
       PROPERTIES ${arg_PROPERTIES} FIXTURES_REQUIRED wine ENVIRONMENT TMPDIR=${PELMAR_TEST_TMPDIR})
   else()
     # A second PROPERTIES adds to the first; a caller's FIXTURES_REQUIRED would replace it.

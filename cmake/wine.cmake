@@ -3,10 +3,27 @@
 find_program(PELMAR_WINE NAMES wine REQUIRED)
 find_program(PELMAR_WINESERVER NAMES wineserver REQUIRED)
 find_program(PELMAR_FLOCK NAMES flock REQUIRED)
+find_program(PELMAR_TIMEOUT NAMES timeout REQUIRED)
 set(PELMAR_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
-               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                WORLD_READ WORLD_EXECUTE)
+# A making of the prefix that fails is tried afresh, this many times; each of its three steps
+# is given this long (a fresh prefix takes 10 to 30 s on a loaded machine).
+set(PELMAR_WINE_TRIES 3)
+set(PELMAR_WINE_STEP_SECONDS 120)
+# The test discovery waits as long as the tests do: every try failing at the limit of each of
+# its steps, and a minute for the listing itself.
+math(EXPR PELMAR_WINE_DISCOVERY_SECONDS
+     "${PELMAR_WINE_TRIES} * 3 * (${PELMAR_WINE_STEP_SECONDS} + 10) + 60")
+# pelmar_configure_wine_run(FILE PREFIX [TRIES]): a wrapper like the build's own, over PREFIX.
+function(pelmar_configure_wine_run file prefix)
+  set(PELMAR_WINEPREFIX ${prefix})
+  if(ARGC GREATER 2)
+    set(PELMAR_WINE_TRIES ${ARGV2})
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/wine_run.sh.in ${file} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+endfunction()
+pelmar_configure_wine_run(${CMAKE_BINARY_DIR}/wine-run ${PELMAR_WINEPREFIX})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
 # Every test run under Wine needs the prefix's server; the last one ends it, so a test run

@@ -2,36 +2,10 @@
 // allocator, not taken from the ring's own word), and the cost of one append when full.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "heap_count.h"
 #include "history/sample_history.h"
-
-namespace {
-
-std::atomic<long long> g_liveBytes{0};
-
-}  // namespace
-
-// Every allocation of this program counted, with its size kept in front of the block.
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size + alignof(std::max_align_t));
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    g_liveBytes += static_cast<long long>(size);
-    return static_cast<char*>(block) + alignof(std::max_align_t);
-}
-void operator delete(void* p) noexcept {
-    if (p == nullptr) return;
-    void* block = static_cast<char*>(p) - alignof(std::max_align_t);
-    g_liveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -52,10 +26,10 @@ Sample SampleAt(int second) {
 void BM_HistoryOfADay(benchmark::State& state) {
     long long held = 0;
     for (auto _ : state) {
-        const long long before = g_liveBytes;
+        const long long before = pelmar::bench::g_liveBytes;
         SampleHistory history;
         for (int i = 0; i < 86'400 + 3'600; ++i) history.Append(SampleAt(i));
-        held = g_liveBytes - before;
+        held = pelmar::bench::g_liveBytes - before;
         benchmark::DoNotOptimize(history.Newest());
     }
     state.counters["heap_bytes"] = static_cast<double>(held);

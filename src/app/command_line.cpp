@@ -29,7 +29,8 @@ const std::vector<EnvironmentRow>& Environment() {
          "makes FOLDER the removable drive " + first + ": (likewise " + others + ")", kOnLinux},
         {"QT_LOGGING_RULES=\"pelmar.*=true\"",
          "says on stderr where it looked for the meter, why each\n"
-         "drive was passed over and why a transfer failed",
+         "drive was passed over, why a transfer failed and when\n"
+         "no notification service answered",
          kOnLinux},
         {"PELMAR_MQTT_PASSWORD", "the password for --publish (or --password-file)", kOnLinux},
         {"PELMAR_LOGGING_RULES=\"pelmar.*=true\" (or QT_LOGGING_RULES)",
@@ -99,6 +100,8 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
         {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
          kOnEvery, nullptr, &PanelOptions::record},
+        {"no-notify", 0, nullptr, "Tell the desktop nothing when the alarm begins.", kOnEvery,
+         &PanelOptions::noNotify},
         // Stations: Windows has no MQTT client library for the cross build.
         {"publish", 0, "URL", "Publish each reading to an MQTT broker at URL.", kOnLinux, nullptr,
          &PanelOptions::publish},

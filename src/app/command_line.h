@@ -15,7 +15,8 @@ namespace pelmar {
 struct PanelOptions {
     bool help = false;
     bool version = false;
-    std::string record;  // the file the readings are appended to from the connect on
+    std::string record;     // the file the readings are appended to from the connect on
+    bool noNotify = false;  // no desktop notification of the alarm
     // A station (Linux): publishing to an MQTT broker, and the run without a window.
     std::string publish;  // mqtt://[USER@]HOST[:PORT]/PREFIX or mqtts://...; empty: none
     std::string ca;

@@ -21,8 +21,10 @@ int CPelmarApp::InitInstance() {
     if (m_recordFiles != nullptr) dialog.SetRecordFiles(*m_recordFiles);
     dialog.m_strRecordAtConnect = m_recordAtConnect;
     for (history::SampleSink* sink : m_sinks) dialog.AddSampleSink(*sink);
+    if (m_notifier != nullptr) dialog.SetAlarmNotifier(*m_notifier);
     m_dialog = &dialog;
     const int result = m_host.DoModal(dialog);
+    dialog.m_alarmNotice.OnPanelEnd();
     m_dialog = nullptr;
     // Only the exit action ends the dialog with OK; "Прибор не найден" and "Нарушена связь с
     // прибором" end it with Cancel.

@@ -40,6 +40,9 @@ public:
     void SetRecordAtConnect(std::string path) { m_recordAtConnect = std::move(path); }
     // Fed every good poll of the panel's run, after the history (the publisher, the record).
     void AddSampleSink(history::SampleSink& sink) { m_sinks.push_back(&sink); }
+    // The desktop's notifications of the alarm (see CPelmarDlg::SetAlarmNotifier); none
+    // unless set.
+    void SetAlarmNotifier(AlarmNotifier& notifier) { m_notifier = &notifier; }
     // The meter's state while the panel runs, for a sink that needs the identity; nullptr
     // before and after.
     const DeviceState* Meter() const { return m_dialog; }
@@ -54,6 +57,7 @@ private:
     RecordFiles* m_recordFiles = nullptr;
     std::string m_recordAtConnect;
     std::vector<history::SampleSink*> m_sinks;
+    AlarmNotifier* m_notifier = nullptr;
     const CPelmarDlg* m_dialog = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "history/sample_history.h"
 #include "history/wall_clock.h"
 #include "link/drive_channel.h"
+#include "panel/alarm_notice.h"
 #include "panel/local_clock.h"
 #include "panel/message_map.h"
 #include "panel/panel_menu.h"
@@ -136,6 +137,11 @@ public:
     // The chart and the About box; without them their items do nothing. Must outlive the
     // dialog.
     void SetSideWindows(SideWindows& windows) { m_sideWindows = &windows; }
+
+    // --- the desktop's notifications of the alarm: panel/alarm_notice.h. The platform's
+    // notifier must outlive the dialog; without one nothing is told.
+    void SetAlarmNotifier(AlarmNotifier& notifier) { m_alarmNotice.SetNotifier(notifier); }
+    AlarmNotice m_alarmNotice;
 
     // --- dispatch: panel/message_map.cpp. The window layer reports a notification of a
     // control; the message map finds its handler. False when no entry matches.

@@ -33,6 +33,7 @@ void CPelmarDlg::OnBnClickedOk() {
 }
 
 void CPelmarDlg::OnBnClickedCancel() {
+    m_alarmNotice.OnExit();
     // A failure on the way runs the failure path, and the link is down for the rest.
     if (m_bLinkDown == 0) {
         for (const std::string& command : ClosingCommands()) SendCommand(command.c_str());

@@ -10,9 +10,9 @@ namespace pelmar {
 std::vector<MenuItem> CPelmarDlg::PanelMenu() const {
     // Without the platform's files no record can be kept: the item shows, disabled.
     return {
-        {IDM_CHART, text::kMenuChart, false, false, true},
-        {IDM_RECORD, text::kMenuRecord, true, IsRecording(), CanRecord()},
-        {IDM_ABOUTBOX, text::kMenuAbout, false, false, true},
+        {IDM_CHART, text::kMenuChart, false, false, true, text::kMenuChartKey},
+        {IDM_RECORD, text::kMenuRecord, true, IsRecording(), CanRecord(), {}},
+        {IDM_ABOUTBOX, text::kMenuAbout, false, false, true, {}},
     };
 }
 

@@ -21,6 +21,8 @@ struct MenuItem {
     bool checkable;
     bool checked;
     bool enabled;
+    // The key that does the same from the panel, shown beside the text; empty for none.
+    std::string key;
 };
 
 // What the panel opens beside itself; the window layer supplies it. Each call returns at

@@ -74,6 +74,7 @@ void CPelmarDlg::RefreshPanel() {
     ShowDoseModeControls(*this, m_window);
     ShowReading(*this, m_window);
     ShowAlarmState(*this, m_bAlarmShown, m_window);
+    m_alarmNotice.AfterRefresh(*this, m_bLinkDown == 0);
     m_window.SetText(IDC_AUX, AuxText(*this));
     m_window.SetText(IDC_LOG_COUNT, LogCountText(m_nLogCount));
     m_window.SetCheck(IDC_SUBTRACT_BG, SubtractsBackground(m_dBackground));

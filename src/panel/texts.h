@@ -28,6 +28,7 @@ inline constexpr const char* kLogIntervalItems[] = {"Выкл", "1 мин", "5 �
 
 // The panel's menu (context menu, and on Windows the system menu) and the About box.
 inline constexpr const char* kMenuChart = "График…";
+inline constexpr const char* kMenuChartKey = "F2";
 inline constexpr const char* kMenuRecord = "Записывать в файл…";
 inline constexpr const char* kMenuAbout = "О программе…";
 inline constexpr const char* kAboutTitle = "О программе";
@@ -37,5 +38,16 @@ inline constexpr const char* kAboutMeter = "Прибор:";
 inline constexpr const char* kAboutNoMeter = "не подключён";
 inline constexpr const char* kAboutRecord = "Запись в файл:";
 inline constexpr const char* kAboutNoRecord = "не ведётся";
+
+// The desktop's notifications of the alarm: "Тревога: KVELTA-6 Номер 4321" over
+// "Показание 1.25 мЗв/ч, порог 0.30 мкЗв/ч".
+inline constexpr const char* kNoticeAlarm = "Тревога";
+inline constexpr const char* kNoticeAlarmEnded = "Тревога окончена";
+inline constexpr const char* kNoticeSerial = "Номер";
+inline constexpr const char* kNoticeReading = "Показание";
+inline constexpr const char* kNoticeThresholdFirst = "Порог";
+inline constexpr const char* kNoticeThresholdNext = ", порог";
+// What choosing the notification does, where the desktop names its actions.
+inline constexpr const char* kNoticeShowPanel = "Показать панель";
 
 }  // namespace pelmar::text

@@ -4,6 +4,9 @@
 
 #include <cctype>
 
+#include "publish/payloads.h"
+#include "publish/topic_text.h"
+
 namespace pelmar::publish {
 
 namespace {
@@ -36,6 +39,13 @@ int ParsePort(std::string_view digits) {
 std::string CheckPrefix(std::string_view prefix) {
     if (prefix.empty()) return "the topic prefix after the host is missing (mqtt://HOST/PREFIX)";
     if (prefix.front() == '$') return "a topic prefix may not begin with '$', the broker's own";
+    if (prefix.size() > kTopicPrefixMax) {
+        return "the topic prefix is longer than MQTT's topics allow (at most " +
+               std::to_string(kTopicPrefixMax) + " bytes)";
+    }
+    if (std::string problem = TopicTextProblem(prefix); !problem.empty()) {
+        return "the topic prefix " + problem;
+    }
     std::size_t levelStart = 0;
     for (std::size_t i = 0; i <= prefix.size(); ++i) {
         if (i == prefix.size() || prefix[i] == '/') {
@@ -44,11 +54,9 @@ std::string CheckPrefix(std::string_view prefix) {
             levelStart = i + 1;
             continue;
         }
-        const auto u = static_cast<unsigned char>(prefix[i]);
         if (prefix[i] == '+' || prefix[i] == '#') {
             return "the topic prefix may not hold the wildcards '+' or '#'";
         }
-        if (u < 0x20 || u == 0x7f) return "the topic prefix holds a control character";
         if (prefix[i] == '?') return "the URL may not have a query ('?')";
     }
     return {};

@@ -2,6 +2,7 @@
 // configurations of Home Assistant's MQTT discovery.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ struct Message {
 
 inline constexpr const char* kOnline = "online";
 inline constexpr const char* kOffline = "offline";
+
+// MQTT carries a topic of at most 65535 bytes. The longest a station builds past its prefix is
+// "/<serial>/availability" with a ten-digit serial; the prefix may take the rest.
+inline constexpr std::size_t kMqttTopicMax = 65535;
+inline constexpr std::size_t kLongestTopicPastPrefix = 1 + 10 + 1 + 12;
+inline constexpr std::size_t kTopicPrefixMax = kMqttTopicMax - kLongestTopicPastPrefix;
 
 // PREFIX/<serial>/<leaf>, the serial as an unsigned decimal number.
 std::string StationTopic(const std::string& prefix, unsigned serial, const char* leaf);

@@ -2,14 +2,18 @@
 // neither blocks nor waits on the network; the library's own thread does the rest.
 #include "publish/publisher.h"
 
+#include <algorithm>
+
+#include "publish/one_line.h"
+
 namespace pelmar::publish {
 
 namespace {
 
 // Diagnostics lines kept for the broker while it is away: the last few say enough.
 constexpr std::size_t kPendingLines = 16;
-// Problems remembered as said: more than a list of brokers can have at once.
-constexpr std::size_t kProblemsKept = 64;
+// Problems said since the last good connection; more kinds than this at once are unlikely.
+constexpr std::size_t kProblemsRemembered = 16;
 
 }  // namespace
 
@@ -22,14 +26,22 @@ Publisher::Publisher(PublisherOptions options, IdentitySource identity, MqttTran
       m_outbox(m_options.capacity) {}
 
 void Publisher::OnSample(const history::Sample& sample) {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_started) StartLocked();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool starting = !m_started;
+    if (starting) StartLocked();
     Message state{m_stateTopic, StatePayload(sample, ++m_seq), false};
     if (m_outbox.Push(std::move(state)) && !m_droppingSaid) {
         m_droppingSaid = true;
         SayLocked("the queue holds an hour of readings and is full: the oldest are dropped");
     }
     DrainLocked();
+    if (!starting) return;
+    // The library's network thread calls back into this publisher, taking its own locks and
+    // then ours: its client is made and its thread started with ours released.
+    const std::string clientId = "pelmar-" + std::to_string(m_identity.serial);
+    const Message will{m_availabilityTopic, kOffline, true};
+    lock.unlock();
+    m_transport.Start(clientId, will);
 }
 
 void Publisher::StartLocked() {
@@ -38,8 +50,6 @@ void Publisher::StartLocked() {
     m_stateTopic = StationTopic(m_options.prefix, m_identity.serial, "state");
     m_availabilityTopic = StationTopic(m_options.prefix, m_identity.serial, "availability");
     m_diagnosticsTopic = StationTopic(m_options.prefix, m_identity.serial, "diagnostics");
-    m_transport.Start("pelmar-" + std::to_string(m_identity.serial),
-                      Message{m_availabilityTopic, kOffline, true});
 }
 
 void Publisher::OnConnected(const std::string& broker) {
@@ -85,18 +95,44 @@ void Publisher::OnConnectionLost() {
 
 void Publisher::OnDelivered(int id) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_inFlight.erase(id);
+    const auto message = m_inFlight.find(id);
+    if (message != m_inFlight.end()) {
+        m_refusedSaid.erase(message->second);
+        m_inFlight.erase(message);
+    }
+    DrainLocked();
+    m_progress.notify_all();
+}
+
+void Publisher::OnRefused(int id, const std::string& reason) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto message = m_inFlight.find(id);
+    if (message != m_inFlight.end()) {
+        const std::string topic = message->second;
+        m_inFlight.erase(message);
+        std::string line =
+            m_brokerName + " refused to take " + OneLine(topic) + ": " + OneLine(reason);
+        auto said = m_refusedSaid.find(topic);
+        if (said == m_refusedSaid.end() || said->second != line) {
+            m_refusedSaid[topic] = line;
+            SayLocked(line);
+        }
+    }
     DrainLocked();
     m_progress.notify_all();
 }
 
 void Publisher::OnProblem(const std::string& problem) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    // The brokers of a list each have their own line, said once, not one after the other
-    // on every round of the list.
-    if (m_problemsSaid.size() >= kProblemsKept) m_problemsSaid.clear();
-    if (!m_problemsSaid.insert(problem).second) return;
-    SayLocked(problem + "; trying again");
+    // Two failures that take turns (a name that resolves now and then, a broker that
+    // refuses, then drops) are each said once, not at every try.
+    std::string line = OneLine(problem);
+    if (std::find(m_problemsSaid.begin(), m_problemsSaid.end(), line) != m_problemsSaid.end()) {
+        return;
+    }
+    if (m_problemsSaid.size() >= kProblemsRemembered) m_problemsSaid.pop_front();
+    m_problemsSaid.push_back(line);
+    SayLocked(line + "; trying again");
 }
 
 void Publisher::SayLocked(const std::string& line) {
@@ -116,7 +152,7 @@ void Publisher::DrainLocked() {
         const Message& next = control ? m_control.front() : m_outbox.Front();
         int id = 0;
         if (!m_transport.Publish(next, id)) return;  // kept, sent after the next connect
-        m_inFlight.insert(id);
+        m_inFlight[id] = next.topic;
         if (control) {
             m_control.pop_front();
         } else {
@@ -134,7 +170,7 @@ bool Publisher::Finish(std::chrono::milliseconds flushLimit,
     // A clean disconnect keeps the broker from sending the will, so "offline" is said here.
     int id = 0;
     if (!m_transport.Publish(Message{m_availabilityTopic, kOffline, true}, id)) return false;
-    m_inFlight.insert(id);
+    m_inFlight[id] = m_availabilityTopic;
     const bool offline = m_progress.wait_for(
         lock, offlineLimit, [this, id] { return m_inFlight.count(id) == 0 || !m_connected; });
     return flushed && offline && m_inFlight.count(id) == 0;

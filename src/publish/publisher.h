@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "history/sample.h"
@@ -65,8 +65,12 @@ public:
     void OnConnected(const std::string& broker = {});
     void OnConnectionLost();
     void OnDelivered(int id);
-    // A failed connection, a refused password, a broken TLS handshake: each said once, on one
-    // line, until a connection succeeds; the transport tries again with back-off.
+    // The broker answered the message `id` with a refusal (MQTT 5: not authorised, topic
+    // not valid, quota...): it is not sent again, and each refusal is said once, with the
+    // broker's reason, until a message of that topic is taken.
+    void OnRefused(int id, const std::string& reason);
+    // A failed connection, a refused password, a broken TLS handshake: each said once, on
+    // one line, until a connection succeeds; the transport tries again with back-off.
     void OnProblem(const std::string& problem);
 
     // At exit: waits at most `flushLimit` for the queue to reach the broker, then publishes
@@ -108,8 +112,9 @@ private:
     Outbox m_outbox;
     std::deque<Message> m_control;           // availability, identity, discovery, diagnostics
     std::deque<std::string> m_pendingLines;  // diagnostics said while the broker was away
-    std::set<int> m_inFlight;
-    std::set<std::string> m_problemsSaid;  // since the last connection
+    std::map<int, std::string> m_inFlight;   // id to topic
+    std::map<std::string, std::string> m_refusedSaid;  // topic to the refusal said
+    std::deque<std::string> m_problemsSaid;            // since the last good connection
     std::uint64_t m_droppedAtLastConnect = 0;
     bool m_droppingSaid = false;
 };

@@ -33,6 +33,12 @@ TEST(PanelCommandLineRecord, TheFileNamedGoesToTheOptions) {
     EXPECT_EQ(AnswerCommandLine({}, kWindows).options.record, "");
 }
 
+TEST(PanelCommandLineNoNotify, TheSwitchGoesToTheOptions) {
+    EXPECT_TRUE(AnswerCommandLine({"--no-notify"}, kLinux).options.noNotify);
+    EXPECT_TRUE(AnswerCommandLine({"--no-notify"}, kWindows).options.noNotify);
+    EXPECT_FALSE(AnswerCommandLine({"--record", "r.csv"}, kLinux).options.noNotify);
+}
+
 TEST_P(PanelCommandLine, AnswersOrRefuses) {
     const Case& c = GetParam();
     const CommandLineAnswer answer = AnswerCommandLine(c.args, *c.front);
@@ -64,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LinuxVersion", &kLinux, {"--version"}, false, kExitOperator, "pelmar 9.8.7"},
         Case{"LinuxRecord", &kLinux, {"--record", "r.csv"}, true, kExitOperator, ""},
         Case{"WindowsRecord", &kWindows, {"--record=C:\\r.csv"}, true, kExitOperator, ""},
+        Case{"LinuxNoNotify", &kLinux, {"--no-notify"}, true, kExitOperator, ""},
+        Case{"WindowsNoNotify",
+             &kWindows,
+             {"--no-notify", "--record", "r.csv"},
+             true,
+             kExitOperator,
+             ""},
+        Case{"NoNotifyTakesNoValue",
+             &kLinux,
+             {"--no-notify=yes"},
+             false,
+             kExitUsage,
+             "takes no value"},
         Case{"HelpNamesTheRecord", &kWindows, {"/?"}, false, kExitOperator, "--record FILE"},
         Case{"RecordWithoutItsFile", &kLinux, {"--record"}, false, kExitUsage, "needs a value"},
         Case{"WindowsVersionShort", &kWindows, {"-v"}, false, kExitOperator, "pelmar 9.8.7"},
@@ -152,7 +171,8 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
         "  PELMAR_DRIVE_D=FOLDER   makes FOLDER the removable drive D: (likewise E to Z)\n"
         "  QT_LOGGING_RULES=\"pelmar.*=true\"\n"
         "                          says on stderr where it looked for the meter, why each\n"
-        "                          drive was passed over and why a transfer failed\n"
+        "                          drive was passed over, why a transfer failed and when\n"
+        "                          no notification service answered\n"
         "  PELMAR_MQTT_PASSWORD    the password for --publish (or --password-file)\n"
         "\n"
         "Options:\n"
@@ -160,6 +180,7 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
         "  -v, --version             Show the version and exit.\n"
         "      --record FILE         Append each reading to the CSV file FILE from the connect "
         "on.\n"
+        "      --no-notify           Tell the desktop nothing when the alarm begins.\n"
         "      --publish URL         Publish each reading to an MQTT broker at URL.\n"
         "      --ca FILE             For mqtts://: trust the broker by this CA, not the "
         "system's.\n"
@@ -188,7 +209,8 @@ TEST(PanelHelp, WindowsLaysItOutForAMessageBox) {
               "Options:\n"
               "-h, --help\tShow this text and exit.\n"
               "-v, --version\tShow the version and exit.\n"
-              "--record FILE\tAppend each reading to the CSV file FILE from the connect on.");
+              "--record FILE\tAppend each reading to the CSV file FILE from the connect on.\n"
+              "--no-notify\tTell the desktop nothing when the alarm begins.");
 }
 
 }  // namespace

@@ -75,6 +75,38 @@ expect sim_version 0 "^meter-sim ${version}\$" ""
 run sim_unknown -- "$sim" --colour red
 expect sim_unknown 2 "" "colour"
 
+# --- a station's options that cannot work are refused before anything starts: status 2 and
+# one line (beside the pointer to --help), whatever the run would have found. A topic MQTT cannot carry (not UTF-8, longer
+# than a topic may be) would publish nothing at all; a password file others may read, or a
+# folder, is no secret and no password.
+printf 'pw\n' >"$work/open.pw"
+chmod 644 "$work/open.pw"
+printf 'pw\n' >"$work/group.pw"
+chmod 640 "$work/group.pw"
+long_prefix=$(head -c 70000 /dev/zero | tr '\0' a)
+station_cases=(
+    "prefix_not_utf8|not UTF-8|--publish|mqtt://127.0.0.1:1/site$(printf '\377')"
+    "prefix_too_long|longer than MQTT|--publish|mqtt://127.0.0.1:1/$long_prefix"
+    "password_open|open to others \\(mode 0644\\)|--publish|mqtt://u@127.0.0.1:1/site|--password-file|$work/open.pw"
+    "password_folder|is a folder|--publish|mqtt://u@127.0.0.1:1/site|--password-file|$work"
+    "password_missing|No such file|--publish|mqtt://u@127.0.0.1:1/site|--password-file|$work/none.pw"
+)
+for c in "${station_cases[@]}"; do
+    IFS='|' read -r -a cell <<<"$c"
+    name=${cell[0]}
+    run "$name" -- "$pelmar" --headless "${cell[@]:2}"
+    expect "$name" 2 "" "^pelmar: .*${cell[1]}"
+    # The command line's own refusals add where the help is.
+    said=$(grep -vc "^Try 'pelmar --help'" "$work/$name.err")
+    [ "$said" -eq 1 ] || fail "$name: $said lines on stderr, expected one"
+done
+grep -q "$long_prefix" "$work/prefix_too_long.err" && fail "the refusal repeats the prefix"
+# A file its group may read is how a root-owned password reaches the station's own user.
+run password_group -- "$pelmar" --headless --publish mqtt://u@127.0.0.1:1/site \
+    --password-file "$work/group.pw"
+grep -q "password file" "$work/password_group.err" &&
+    fail "a file only its group may read is refused: $(cat "$work/password_group.err")"
+
 # --- no display: one line, status 1, whichever way the display is missing. The help needs
 # none.
 free_display=
@@ -100,4 +132,4 @@ run help_nodisplay -- "$pelmar" --help
 expect help_nodisplay 0 "^Usage:" ""
 
 [ "$failures" -eq 0 ] || exit 1
-echo "ok: ${#cases[@]} command lines, meter-sim's two, ${#display_cases[@]} starts without a display"
+echo "ok: ${#cases[@]} command lines, ${#station_cases[@]} refused station options, meter-sim's two, ${#display_cases[@]} starts without a display"

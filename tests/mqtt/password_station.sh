@@ -30,6 +30,7 @@ subscriber_pids+=($!)
 sleep 0.3
 
 printf 'right-horse-staple\n' >"$work/station.pw"
+chmod 600 "$work/station.pw"
 start_station "$work" 0 --serial 3301 -- --publish "mqtt://station@127.0.0.1:$broker_port/site" \
     --password-file "$work/station.pw"
 PELMAR_MQTT_PASSWORD=wrong-battery start_station "$work" 1 --serial 3302 -- \

@@ -46,6 +46,7 @@ TEST(PanelMenu, ThreeItemsTheRecordOneACheckItem) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, IDM_CHART);
     EXPECT_EQ(items[0].text, "График…");
+    EXPECT_EQ(items[0].key, "F2") << "the menu shows the key that opens the chart";
     EXPECT_FALSE(items[0].checkable);
     EXPECT_TRUE(items[0].enabled);
     EXPECT_EQ(items[1].id, IDM_RECORD);
@@ -56,6 +57,8 @@ TEST(PanelMenu, ThreeItemsTheRecordOneACheckItem) {
     EXPECT_EQ(items[2].id, IDM_ABOUTBOX);
     EXPECT_EQ(items[2].text, "О программе…");
     EXPECT_TRUE(items[2].enabled);
+    EXPECT_EQ(items[1].key, "");
+    EXPECT_EQ(items[2].key, "");
     // Each may stand in a Windows system menu too.
     for (const MenuItem& item : items) {
         EXPECT_EQ(item.id & 0xFFF0, item.id);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "publish/payloads.h"
+
 namespace pelmar::publish {
 namespace {
 
@@ -42,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "station7", "10.0.0.2", 1884, "lab/roof"},
                       GoodUrl{"ipv6_with_port", "mqtts://[::1]:8884/p", true, "", "::1", 8884, "p"},
                       GoodUrl{"highest_port", "mqtt://h:65535/p", false, "", "h", 65535, "p"},
-                      GoodUrl{"cyrillic_prefix", "mqtt://h/склад", false, "", "h", 1883, "склад"}),
+                      GoodUrl{"cyrillic_prefix", "mqtt://h/склад", false, "", "h", 1883, "склад"},
+                      GoodUrl{"four_byte_utf8", "mqtt://h/a\xf0\x9f\x98\x80", false, "", "h", 1883,
+                              "a\xf0\x9f\x98\x80"},
+                      GoodUrl{"last_plane", "mqtt://h/\xf4\x8f\xbf\xbd", false, "", "h", 1883,
+                              "\xf4\x8f\xbf\xbd"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct BadUrl {
@@ -82,6 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadUrl{"empty_user", "mqtt://@h/p", "user name"},
         BadUrl{"query", "mqtt://h/p?x=1", "query"},
         BadUrl{"control_in_prefix", "mqtt://h/a\tb", "control character"},
+        BadUrl{"c1_control_in_prefix", "mqtt://h/a\xc2\x85", "control character"},
+        BadUrl{"delete_in_prefix", "mqtt://h/a\x7f", "control character"},
+        BadUrl{"latin1_byte", "mqtt://h/site\xff", "not UTF-8"},
+        BadUrl{"stray_continuation", "mqtt://h/\x80site", "not UTF-8"},
+        BadUrl{"cut_sequence", "mqtt://h/site\xd0", "not UTF-8"},
+        BadUrl{"cut_before_slash", "mqtt://h/s\xe2\x82/x", "not UTF-8"},
+        BadUrl{"overlong_nul", "mqtt://h/a\xc0\x80", "not UTF-8"},
+        BadUrl{"overlong_slash", "mqtt://h/a\xe0\x80\xaf", "not UTF-8"},
+        BadUrl{"surrogate", "mqtt://h/a\xed\xa0\x80", "not UTF-8"},
+        BadUrl{"past_unicode", "mqtt://h/a\xf4\x90\x80\x80", "not UTF-8"},
+        BadUrl{"five_byte_form", "mqtt://h/a\xf8\x88\x80\x80\x80", "not UTF-8"},
+        BadUrl{"non_character_fffe", "mqtt://h/a\xef\xbf\xbe", "non-character"},
+        BadUrl{"non_character_fdd0", "mqtt://h/a\xef\xb7\x90", "non-character"},
         BadUrl{"list_empty_entry", "mqtt://a,,b/p", "empty entry"},
         BadUrl{"list_trailing_comma", "mqtt://a,b,/p", "empty entry"},
         BadUrl{"list_leading_comma", "mqtt://,a/p", "empty entry"},
@@ -99,6 +118,25 @@ INSTANTIATE_TEST_SUITE_P(
                "more than 16"},
         BadUrl{"list_without_prefix", "mqtt://a,b", "prefix after the host is missing"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(BrokerUrlPrefix, NulIsRefusedWhereverTheTextComesFrom) {
+    const std::string text("mqtt://h/a\0b", 12);
+    EXPECT_NE(ParseBrokerUrl(text).problem.find("U+0000"), std::string::npos);
+}
+
+// Every topic the station builds stays within MQTT's 65535 bytes, with the largest serial.
+TEST(BrokerUrlPrefix, IsAsLongAsTheLongestTopicAllowsAndNoLonger) {
+    const std::string longest(kTopicPrefixMax, 'a');
+    const BrokerUrlResult fits = ParseBrokerUrl("mqtt://h/" + longest);
+    ASSERT_EQ(fits.problem, "");
+    for (const char* leaf : {"state", "identity", "availability", "diagnostics"}) {
+        EXPECT_LE(StationTopic(fits.url.prefix, 4294967295U, leaf).size(), kMqttTopicMax) << leaf;
+    }
+    EXPECT_EQ(StationTopic(fits.url.prefix, 4294967295U, "availability").size(), kMqttTopicMax);
+    const BrokerUrlResult over = ParseBrokerUrl("mqtt://h/" + longest + "b");
+    EXPECT_NE(over.problem.find("longer than MQTT"), std::string::npos) << over.problem;
+    EXPECT_NE(ParseBrokerUrl("mqtt://h/" + std::string(70000, 'a')).problem, "");
+}
 
 TEST(BrokerUrlList, NamesEachNodeInOrderWithTheSchemesPortWhereNoneIsGiven) {
     const BrokerUrlResult result =

@@ -189,6 +189,28 @@ TEST_F(PublisherFixture, ProblemsAreSaidOncePerKindUntilAConnectionAndThenOnTheT
     EXPECT_EQ(log.lines.size(), 4U) << "the same problem after a success is new again";
 }
 
+TEST_F(PublisherFixture, TwoProblemsTakingTurnsAreEachSaidOnceUntilAConnection) {
+    publisher.OnSample(SampleOf(1, 0.1));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        publisher.OnProblem(attempt % 2 == 0 ? "cannot reach b: Connection refused"
+                                             : "b refused the connection: not authorised");
+    }
+    ASSERT_EQ(log.lines.size(), 2U);
+    EXPECT_EQ(log.lines[0], "pelmar: mqtt: cannot reach b: Connection refused; trying again");
+    EXPECT_EQ(log.lines[1], "pelmar: mqtt: b refused the connection: not authorised; trying again");
+}
+
+TEST_F(PublisherFixture, ALibraryMessageWithLineEndsIsOneLine) {
+    publisher.OnSample(SampleOf(1, 0.1));
+    publisher.OnProblem("TLS failed (OpenSSL Error[0]: error:0A000086\nError: Protocol error)");
+    publisher.OnProblem("TLS failed (OpenSSL Error[0]: error:0A000086\r\nError: Protocol error)");
+    ASSERT_EQ(log.lines.size(), 1U) << "the same problem, however its lines end";
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0],
+              "pelmar: mqtt: TLS failed (OpenSSL Error[0]: error:0A000086; Error: Protocol "
+              "error); trying again");
+}
+
 struct SmallQueue : PublisherFixture {
     static PublisherOptions Four() {
         PublisherOptions options = Options();

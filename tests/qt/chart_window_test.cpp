@@ -44,6 +44,7 @@ public:
 
 struct MenuSeen {
     QStringList texts;
+    QStringList keys;  // the shortcut each shows beside its text, empty where none shows
     std::vector<bool> checkable, enabled;
 };
 
@@ -59,6 +60,8 @@ MenuSeen InMenu(const std::function<void()>& open, const QString& pick = {}) {
         QAction* chosen = nullptr;
         for (QAction* a : menu->actions()) {
             seen.texts << a->text();
+            seen.keys << (a->isShortcutVisibleInContextMenu() ? a->shortcut().toString()
+                                                              : QString());
             seen.checkable.push_back(a->isCheckable());
             seen.enabled.push_back(a->isEnabled());
             if (a->text() == pick) chosen = a;
@@ -138,6 +141,7 @@ void ChartWindowTest::menuOpensByButtonShiftF10AndMenuKey() {
     for (const auto& [what, open] : ways) {
         const MenuSeen seen = InMenu(open);
         QVERIFY2(seen.texts == items, what);
+        QCOMPARE(seen.keys, (QStringList{QStringLiteral("F2"), QString(), QString()}));
         QCOMPARE(seen.checkable, (std::vector<bool>{false, true, false}));
         // The rig gives the panel no files to record into: the item is there, disabled.
         QCOMPARE(seen.enabled, (std::vector<bool>{true, false, true}));

@@ -69,7 +69,8 @@ struct ChartRig : WindowRig {
     }
 };
 
-const std::vector<std::wstring> kItems = {L"График…", L"Записывать в файл…", L"О программе…"};
+// The chart's key after a tab, which the menu shows on the right.
+const std::vector<std::wstring> kItems = {L"График…\tF2", L"Записывать в файл…", L"О программе…"};
 
 std::vector<std::wstring> TextsOf(const std::vector<SeenItem>& items) {
     std::vector<std::wstring> texts;
@@ -94,6 +95,41 @@ TEST(Win32ChartWindow, F2OpensTheChartBesideThePanel) {
     rig.window.SetFocus(IDC_WRITE_LOG);
     rig.Press(VK_F2);
     EXPECT_EQ(rig.Chart()->Handle(), chart);
+}
+
+LOGFONTW FontOf(HWND window) {
+    LOGFONTW font{};
+    auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    if (handle != nullptr) GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+// The chart's texts are the size of the panel's, whatever the DPI (dpi_144.sh runs this at
+// 144 too), and each span button is wide and high enough for its label.
+TEST(Win32ChartWindow, TextsAreThePanelsSizeAndFitTheirButtons) {
+    ChartRig rig;
+    rig.OpenChart();
+    ASSERT_NE(rig.Chart(), nullptr);
+    const LOGFONTW panel = FontOf(rig.window.Handle());
+    ASSERT_NE(panel.lfHeight, 0);
+    for (const history::ChartSpan span : history::kChartSpans) {
+        HWND button = rig.Chart()->SpanButton(span);
+        const LOGFONTW font = FontOf(button);
+        EXPECT_EQ(font.lfHeight, panel.lfHeight);
+        EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(panel.lfFaceName));
+        const std::wstring label = WindowTextOf(button);
+        HDC dc = GetDC(button);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &text);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        RECT client{};
+        GetClientRect(button, &client);
+        EXPECT_GE(client.right, text.cx + GetSystemMetrics(SM_CXMENUCHECK)) << label.size();
+        EXPECT_GE(client.bottom, text.cy);
+    }
 }
 
 TEST(Win32ChartWindow, MenuOpensByRightButtonShiftF10AndMenuKey) {

@@ -2,8 +2,9 @@
 # The Windows installer's upgrades under Wine, in a prefix of this test's own: the build's
 # installer (0.1.0) installed, then one built from the same source numbered 0.1.1 over it
 # leaves one "pelmar" in the system's list of programs, the newer one; the older installer
-# and another build of the same version are then refused with the installer's message and
-# change nothing. The entry offers no Modify and names the help and about addresses; the
+# and another build of the same version are then refused with the installer's message
+# (status 1603) and change nothing, while the very installer run again over what it installed
+# is the product's maintenance: status 0, nothing changed. The entry offers no Modify and names the help and about addresses; the
 # icon it keeps has every size. Uninstalling leaves nothing of pelmar behind.
 # Usage: msi_upgrade.sh MSI STAGE WIXL HOMEPAGE
 #   STAGE: the folder the build's installer was made in (its pelmar.wxs, pelmar.exe, pelmar.ico)
@@ -86,6 +87,20 @@ mapfile -t listed < <(entries)
 [ "${#listed[@]}" -eq 1 ] && [ "${listed[0]##* }" = 0.1.0 ] ||
     fail "after 0.1.0, the programs list holds: ${listed[*]:-nothing}"
 
+# The very installer again: Windows Installer's maintenance of the product it installed, not
+# refused and changing nothing (one entry, the same program, one shortcut), status 0.
+msiexec_run again /i "$(winepath -w "$msi" 2>/dev/null)"
+[ "$status" -eq 0 ] || fail "the same installer again ended with $status"
+grep -qE '^Property\(S\): Installed = 1' "$work/again.log" ||
+    fail "the same installer again did not find its product installed"
+mapfile -t listed < <(entries)
+[ "${#listed[@]}" -eq 1 ] && [ "${listed[0]##* }" = 0.1.0 ] ||
+    fail "after the same installer again, the programs list holds: ${listed[*]:-nothing}"
+[ -f "$program" ] && cmp -s "$program" "$stage/pelmar.exe" ||
+    fail "no pelmar.exe after the same installer again"
+mapfile -t links < <(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/pelmar.lnk')
+[ "${#links[@]}" -eq 1 ] || fail "${#links[@]} Start-menu shortcuts after the same installer again"
+
 msiexec_run newer /i "$(winepath -w "$work/newer.msi" 2>/dev/null)"
 [ "$status" -eq 0 ] || fail "installing 0.1.1 over 0.1.0 ended with $status"
 mapfile -t listed < <(entries)
@@ -108,7 +123,10 @@ mapfile -t links < <(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/pel
 # Neither an older installer nor another build of the installed version goes over it.
 for name in older_again:"$msi" same:"$work/newer_again.msi"; do
     msiexec_run "${name%%:*}" /i "$(winepath -w "${name#*:}" 2>/dev/null)"
-    [ "$status" -ne 0 ] || fail "${name%%:*}: the installer ran over 0.1.1"
+    # Under /qn the refusal is said only in the log; the status is a fatal error's, 1603,
+    # which reaches a Unix caller of Wine as its low byte, 67.
+    [ "$status" -eq $((1603 % 256)) ] ||
+        fail "${name%%:*}: the installer ended with $status over 0.1.1"
     refused_by_condition "$work/${name%%:*}.log" || fail "${name%%:*}: not refused by the launch condition"
     mapfile -t listed < <(entries)
     [ "${#listed[@]}" -eq 1 ] && [ "${listed[0]##* }" = 0.1.1 ] ||
@@ -124,4 +142,4 @@ mapfile -t left < <(find "$WINEPREFIX/drive_c" -iname '*pelmar*' ! -path '*/user
 wine reg query 'HKLM\Software\pelmar' >/dev/null 2>&1 && fail "a pelmar key is left in the registry"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "ok: 0.1.1 replaced 0.1.0 (one entry, no Modify, help and about addresses, icon of 16 to 256 px); older and same refused; uninstall left nothing"
+echo "ok: the same installer again changed nothing; 0.1.1 replaced 0.1.0 (one entry, no Modify, help and about addresses, icon of 16 to 256 px); older and same refused; uninstall left nothing"

@@ -3,6 +3,7 @@
 #include "platform/mqtt/mosquitto_transport.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/mqtt/packet_guard.h"
 
 namespace pelmar {
 
@@ -36,6 +40,18 @@ std::string Sentence(const char* text) {
     std::string out = text != nullptr ? text : "";
     while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+// The reason string an MQTT 5 acknowledgement may carry; empty when it has none.
+std::string ReasonStringOf(const mosquitto_property* properties) {
+    char* said = nullptr;
+    if (mosquitto_property_read_string(properties, MQTT_PROP_REASON_STRING, &said, false) ==
+        nullptr) {
+        return {};
+    }
+    std::string text = said != nullptr ? said : "";
+    std::free(said);
+    return text;
 }
 
 MosquittoTransport& Self(void* user) {
@@ -66,7 +82,9 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
         return;
     }
     mosquitto_threaded_set(m_mosq, true);
-    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // MQTT 5 first: its acknowledgement says when the broker refuses a message, which 3.1.1's
+    // does not; a broker that knows only 3.1.1 says so, and the next try speaks that.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
     // One small message a second: Nagle's wait for more would only delay each one.
     mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     const publish::BrokerUrl& url = m_connection.url;
@@ -83,12 +101,16 @@ void MosquittoTransport::Start(const std::string& clientId, const publish::Messa
     }
     mosquitto_will_set(m_mosq, will.topic.c_str(), static_cast<int>(will.payload.size()),
                        will.payload.data(), 1, will.retain);
-    mosquitto_connect_callback_set(
-        m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnConnack(code); });
+    mosquitto_connect_v5_callback_set(
+        m_mosq, [](mosquitto*, void* user, int code, int, const mosquitto_property*) {
+            Self(user).OnConnack(code);
+        });
     mosquitto_disconnect_callback_set(
         m_mosq, [](mosquitto*, void* user, int code) { Self(user).OnDisconnect(code); });
-    mosquitto_publish_callback_set(
-        m_mosq, [](mosquitto*, void* user, int id) { Self(user).OnDelivered(id); });
+    mosquitto_publish_v5_callback_set(m_mosq, [](mosquitto*, void* user, int id, int reason,
+                                                 const mosquitto_property* properties) {
+        Self(user).OnDelivered(id, reason, ReasonStringOf(properties));
+    });
     mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* user, int level, const char* text) {
         if (level == MOSQ_LOG_ERR) Self(user).OnLibraryError(text);
     });
@@ -101,6 +123,23 @@ bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
                                      static_cast<int>(message.payload.size()),
                                      message.payload.data(), 1, message.retain);
     return rc == MOSQ_ERR_SUCCESS;
+}
+
+int MosquittoTransport::Connect(const publish::BrokerHost& broker) {
+    // An MQTT 5 broker sends nothing larger; the library keeps these for its reconnects, and
+    // refuses them in 3.1.1.
+    mosquitto_property* properties = nullptr;
+    if (m_protocol == MQTT_PROTOCOL_V5) {
+        mosquitto_property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE,
+                                     static_cast<std::uint32_t>(kIncomingPacketMax));
+        // Without it an MQTT 5 session ends with its connection: the session kept as 3.1.1
+        // keeps one without a clean session.
+        mosquitto_property_add_int32(&properties, MQTT_PROP_SESSION_EXPIRY_INTERVAL, 0xffffffffU);
+    }
+    const int rc = mosquitto_connect_bind_v5(m_mosq, broker.host.c_str(), broker.port,
+                                             m_connection.keepAliveSeconds, nullptr, properties);
+    mosquitto_property_free_all(&properties);
+    return rc;
 }
 
 void MosquittoTransport::Wake() {
@@ -142,17 +181,29 @@ void MosquittoTransport::Run() {
             m_lastError.clear();
             m_sessionUp = false;
         }
-        const publish::BrokerHost& broker = url.brokers[m_current];
+        m_errno = 0;
+        m_refusedPacket = 0;
+        m_connackRefused = false;
+        errno = 0;
         // Blocking here is the network thread's own business: name, TCP and TLS handshake.
         // A connect to another node of the list keeps the client's messages in flight, sent
         // again there in their order, and its last will.
-        const int rc = mosquitto_connect(m_mosq, broker.host.c_str(), broker.port,
-                                         m_connection.keepAliveSeconds);
+        const int rc = Connect(url.brokers[m_current]);
+        KeepErrno(rc);
         const int failure = rc == MOSQ_ERR_SUCCESS ? Serve() : rc;
+        // RabbitMQ 3.10 closes an MQTT 5 CONNECT without any CONNACK: where no broker has
+        // answered one yet, a connection that took the CONNECT and ended unanswered is asked
+        // again at once in 3.1.1, which every broker speaks; a failure then is said.
+        if (rc == MOSQ_ERR_SUCCESS && !m_connackSeen && !Stopping() &&
+            m_protocol == MQTT_PROTOCOL_V5 && m_refusedPacket == 0) {
+            m_fallBack = true;
+        }
         // The TLS handshake fails in the connect or in the first turns of the loop, and the
-        // library calls back for neither; a refused CONNACK has been said by OnConnack.
-        if (!SessionUp() && !Stopping() && failure != MOSQ_ERR_SUCCESS &&
-            failure != MOSQ_ERR_CONN_REFUSED && m_publisher != nullptr) {
+        // library calls back for neither; a refused CONNACK has been said by OnConnack (the
+        // library ends an MQTT 5 refusal as a protocol error, which is no second problem).
+        if (!SessionUp() && !Stopping() && !m_fallBack && !m_connackRefused &&
+            failure != MOSQ_ERR_SUCCESS && failure != MOSQ_ERR_CONN_REFUSED &&
+            m_publisher != nullptr) {
             m_publisher->OnProblem("cannot reach " + CurrentBroker() + ": " + Describe(failure));
         }
         bool hadSession = false;
@@ -160,6 +211,13 @@ void MosquittoTransport::Run() {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stopping) return;
             hadSession = m_sessionUp;
+        }
+        if (m_fallBack) {
+            // Not a failure: the broker speaks 3.1.1 only, and is asked again in it at once.
+            m_fallBack = false;
+            m_protocol = MQTT_PROTOCOL_V311;
+            mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+            continue;
         }
         // After a session that worked, the next broker is tried at once and the first retry of
         // the same one comes soon; refusals back off further.
@@ -186,17 +244,30 @@ std::string MosquittoTransport::CurrentBroker() const {
 // to the wake descriptor, so it goes out at once.
 int MosquittoTransport::Serve() {
     bool disconnecting = false;
+    // Over TLS the library reads through OpenSSL and the broker is one whose certificate
+    // verified; a plain connection is relayed through the framer.
+    PacketGuard guard(kIncomingPacketMax);
+    if (!m_connection.url.tls) guard.Install(mosquitto_socket(m_mosq));
     for (;;) {
         const int socket = mosquitto_socket(m_mosq);
         if (socket < 0) return MOSQ_ERR_NO_CONN;
-        pollfd fds[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd fds[4] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0}};
         if (mosquitto_want_write(m_mosq)) fds[0].events |= POLLOUT;
-        if (poll(fds, 2, kLoopMs) < 0 && errno != EINTR) return MOSQ_ERR_ERRNO;
+        guard.Want(fds[2], fds[3]);
+        if (poll(fds, 4, kLoopMs) < 0 && errno != EINTR) return KeepErrno(MOSQ_ERR_ERRNO);
         if ((fds[1].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
         }
+        if (guard.Active()) {
+            guard.Pump(fds[2].revents, fds[3].revents);
+            if (guard.Refused() != 0 && m_refusedPacket == 0) m_refusedPacket = guard.Refused();
+            // A guard that has closed leaves the library the end of its connection to read.
+            if (!guard.Active()) fds[0].revents |= POLLIN;
+        }
         int rc = MOSQ_ERR_SUCCESS;
+        // The library leaves errno as it was when the other end closes inside a packet.
+        errno = 0;
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             rc = mosquitto_loop_read(m_mosq, 1);
         }
@@ -212,7 +283,7 @@ int MosquittoTransport::Serve() {
             rc = mosquitto_loop_write(m_mosq, 1);
         }
         if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_loop_misc(m_mosq);
-        if (rc != MOSQ_ERR_SUCCESS) return rc;
+        if (rc != MOSQ_ERR_SUCCESS) return KeepErrno(rc);
         // A stop that came during the connect found no connection to end.
         if (!disconnecting && Stopping()) {
             disconnecting = true;
@@ -221,9 +292,28 @@ int MosquittoTransport::Serve() {
     }
 }
 
+int MosquittoTransport::KeepErrno(int code) {
+    // The first failure of a connection's life is its reason: the disconnect callback runs
+    // inside the library's read, before the read returns to Serve, and what runs after may
+    // reset errno.
+    if (code == MOSQ_ERR_ERRNO && m_errno == 0) m_errno = errno;
+    return code;
+}
+
 std::string MosquittoTransport::Describe(int code) {
-    std::string text =
-        Sentence(code == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(code));
+    // The system's reason as it was when the call failed; whatever ran since may have reset it.
+    std::string text;
+    if (m_refusedPacket != 0) {
+        text = "it sent a packet of " + std::to_string(m_refusedPacket) + " bytes, more than the " +
+               std::to_string(kIncomingPacketMax) + " a station takes";
+    } else if (code != MOSQ_ERR_ERRNO) {
+        text = Sentence(mosquitto_strerror(code));
+    } else if (m_errno != 0) {
+        text = Sentence(std::strerror(m_errno));
+    } else {
+        // The library's read ends so when the other end closes in the middle of a packet.
+        text = "the connection was closed by the other end";
+    }
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_lastError.empty()) text += " (" + m_lastError + ")";
     return text;
@@ -236,6 +326,7 @@ bool MosquittoTransport::WaitBackOff(int seconds) {
 }
 
 void MosquittoTransport::OnConnack(int code) {
+    m_connackSeen = true;
     if (code == 0) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -244,13 +335,21 @@ void MosquittoTransport::OnConnack(int code) {
         m_connackPending = true;
         return;
     }
+    if (m_protocol == MQTT_PROTOCOL_V5 && (code == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION ||
+                                           code == CONNACK_REFUSED_PROTOCOL_VERSION)) {
+        m_fallBack = true;
+        return;
+    }
+    m_connackRefused = true;
     if (m_publisher != nullptr) {
-        m_publisher->OnProblem(CurrentBroker() + " refused the connection: " +
-                               Sentence(mosquitto_connack_string(code)));
+        const char* reason = m_protocol == MQTT_PROTOCOL_V5 ? mosquitto_reason_string(code)
+                                                            : mosquitto_connack_string(code);
+        m_publisher->OnProblem(CurrentBroker() + " refused the connection: " + Sentence(reason));
     }
 }
 
 void MosquittoTransport::OnDisconnect(int code) {
+    KeepErrno(code);
     m_connackPending = false;
     bool wasUp = false;
     {
@@ -261,13 +360,22 @@ void MosquittoTransport::OnDisconnect(int code) {
     m_publisher->OnConnectionLost();
     if (wasUp && code != MOSQ_ERR_SUCCESS) {
         m_publisher->OnProblem("lost the connection to " + CurrentBroker() + ": " + Describe(code));
-    } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED) {
+    } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED &&
+               !m_connackRefused && !m_fallBack) {
         m_publisher->OnProblem("cannot reach " + CurrentBroker() + ": " + Describe(code));
     }
 }
 
-void MosquittoTransport::OnDelivered(int id) {
-    if (m_publisher != nullptr) m_publisher->OnDelivered(id);
+void MosquittoTransport::OnDelivered(int id, int reason, const std::string& said) {
+    if (m_publisher == nullptr) return;
+    // MQTT 5's acknowledgement carries the broker's verdict; 3.1.1's is always success.
+    if (reason < 0x80) {
+        m_publisher->OnDelivered(id);
+        return;
+    }
+    std::string text = Sentence(mosquitto_reason_string(reason));
+    if (!said.empty()) text += " (" + said + ")";
+    m_publisher->OnRefused(id, text);
 }
 
 void MosquittoTransport::OnLibraryError(const char* text) {

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 struct mosquitto;
 
 namespace pelmar {
+
+// The largest packet the station takes from a broker. It subscribes to nothing, so what comes
+// is acknowledgements, pings and a refusal's reason: a few hundred bytes.
+constexpr std::size_t kIncomingPacketMax = 64 * 1024;
 
 struct MqttConnection {
     publish::BrokerUrl url;
@@ -44,16 +49,20 @@ public:
     // Called by the library's callbacks, on the network thread.
     void OnConnack(int code);
     void OnDisconnect(int code);
-    void OnDelivered(int id);
+    // `reason`: MQTT 5's reason code (0 under 3.1.1), `said` the broker's reason string.
+    void OnDelivered(int id, int reason, const std::string& said);
     void OnLibraryError(const char* text);
 
 private:
     void Run();
+    // A connect to one broker of the list, with the session's MQTT 5 properties.
+    int Connect(const publish::BrokerHost& broker);
     int Serve();  // one connection's life; the library's reason it ended
     void Wake();
     bool WaitBackOff(int seconds);  // false when stopping
     bool Stopping();
     bool SessionUp();
+    int KeepErrno(int code);  // notes errno when `code` says the system failed; returns `code`
     std::string Describe(int code);
     std::string CurrentBroker() const;  // the broker of the list being tried, for messages
 
@@ -72,6 +81,13 @@ private:
     std::size_t m_current = 0;  // the broker of the list tried; the network thread's own
     bool m_connackPending = false;  // accepted, not yet told the publisher; the same
     std::string m_lastError;        // the library's last error line, for TLS failures
+    int m_protocol = 5;             // MQTT 5 until the broker says it speaks 3.1.1 only
+    bool m_fallBack = false;
+    bool m_connackSeen = false;         // any CONNACK this try, accepted or refused
+    bool m_connackRefused = false;      // this try's CONNACK refused, and said so   // the broker
+                                        // refused MQTT 5: the next try is at once, in 3.1.1
+    std::uint64_t m_refusedPacket = 0;  // the size of a packet the guard refused, this try
+    int m_errno = 0;                    // the network thread's errno at its last failed system call
 };
 
 }  // namespace pelmar

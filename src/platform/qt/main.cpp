@@ -14,6 +14,7 @@
 #include "platform/linux/linux_drive_services.h"
 #include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
+#include "platform/qt/desktop_notifier.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_log_sink.h"
 #include "platform/qt/qt_panel_window.h"
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
     QtRecordFiles records(window, drives);
     panel.SetRecordFiles(records);
     panel.SetRecordAtConnect(answer.options.record);
+    std::unique_ptr<pelmar::DesktopNotifier> notifier;
+    if (!answer.options.noNotify) {
+        notifier = std::make_unique<pelmar::DesktopNotifier>(
+            window, pelmar::RulesEnable(pelmar::QtLoggingRules(), "pelmar.notify"));
+        panel.SetAlarmNotifier(*notifier);
+    }
     std::unique_ptr<pelmar::Publishing> publishing;
     if (!answer.options.publish.empty()) {
         std::string problem;

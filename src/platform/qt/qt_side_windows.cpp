@@ -2,6 +2,7 @@
 // that offers both.
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -49,6 +50,12 @@ void QtPanelWindow::ShowPanelMenu(const QPoint& globalPos) {
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         action->setEnabled(item.enabled);
+        if (!item.key.empty()) {
+            // Shown beside the text, as a menu bar's items show theirs; a context menu
+            // hides it unless asked.
+            action->setShortcut(QKeySequence(FromUtf8(item.key)));
+            action->setShortcutVisibleInContextMenu(true);
+        }
     }
     const QAction* chosen = menu.exec(globalPos);
     // The panel may have ended while the menu was open (a tick lost the meter).

@@ -2,11 +2,14 @@
 // publisher on libmosquitto.
 #include "platform/station/station.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "app/station_identity.h"
 #include "platform/linux/alsa_sound_player.h"
@@ -37,14 +40,53 @@ public:
 };
 
 // The first line of the file, without its line end; the text never leaves this function but
-// to the client library.
+// to the client library. As ssh does with a key, a file others may open is refused: its
+// password is no longer a secret, and the operator should know.
 bool ReadPassword(const std::string& path, std::string& password, std::string& problem) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problem = "cannot read the password file '" + path + "': " + std::strerror(errno);
+    const std::string named = "the password file '" + path + "'";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        problem = "cannot read " + named + ": " + std::strerror(errno);
         return false;
     }
-    std::getline(file, password);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        problem = "cannot read " + named + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        problem = named + " is a folder, not a file";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = named + " is not a regular file";
+        return false;
+    }
+    if ((info.st_mode & S_IRWXO) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        problem = named + " is open to others (mode " + mode +
+                  "): make it readable by its owner only (chmod 600), or its group (chmod 640)";
+        return false;
+    }
+    std::string text;
+    char chunk[256];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            problem = "cannot read " + named + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.find('\n') != std::string::npos) break;
+    }
+    password = text.substr(0, text.find('\n'));
     if (!password.empty() && password.back() == '\r') password.pop_back();
     return true;
 }

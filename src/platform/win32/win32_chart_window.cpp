@@ -3,6 +3,8 @@
 // into a memory bitmap, so a redraw never flickers.
 #include "platform/win32/win32_chart_window.h"
 
+#include <algorithm>
+
 #include "history/chart_palette.h"
 #include "history/chart_texts.h"
 #include "history/time_zone.h"
@@ -19,8 +21,8 @@ constexpr int kFirstSpanId = 100;
 // IDCANCEL, whose macro windows_api.h takes away: the dialog manager's Escape.
 constexpr int kDialogCancel = 2;
 constexpr int kMargin = 8;
-constexpr int kButtonWidth = 72;
-constexpr int kButtonHeight = 22;
+// Beside a radio button's text: its circle and the gaps, in the font's average widths.
+constexpr int kButtonExtraChars = 4;
 constexpr int kInitialWidth = 660;
 constexpr int kInitialHeight = 400;
 
@@ -99,6 +101,26 @@ history::ChartMetrics MetricsOf(HWND hwnd, HFONT font) {
                                  tm.tmHeight > 0 ? tm.tmHeight : 15};
 }
 
+// The panel's own font, which the system made at its DPI (and smaller where the panel had to
+// fit the work area): the chart's texts are then the size of the panel's, as the panel's
+// fonts follow the same rule. Without it, the system's message font.
+HFONT ChartFontLike(HWND panel) {
+    LOGFONTW font{};
+    auto panelFont = reinterpret_cast<HFONT>(SendMessageW(panel, WM_GETFONT, 0, 0));
+    if (panelFont != nullptr && GetObjectW(panelFont, sizeof font, &font) == sizeof font) {
+        // The panel's weight is for its few large labels; the chart's many small ones read
+        // better in the regular one.
+        font.lfWeight = FW_NORMAL;
+        if (HFONT made = CreateFontIndirectW(&font)) return made;
+    }
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        return CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Win32ChartWindow::Win32ChartWindow(HINSTANCE module, CPelmarDlg& dialog)
@@ -111,16 +133,17 @@ Win32ChartWindow::~Win32ChartWindow() {
 
 void Win32ChartWindow::Create(HWND owner) {
     RegisterClasses(m_module);
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        m_font = CreateFontIndirectW(&metrics.lfMessageFont);
-    }
+    m_font = ChartFontLike(owner);
     if (m_font == nullptr) m_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring title = Utf16(history::text::kChartTitle);
-    m_hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, title.c_str(),
-                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                             kInitialWidth, kInitialHeight, owner, nullptr, m_module, nullptr);
+    // Its first size is for 96 DPI, grown with the system's DPI as its texts are.
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    m_hwnd = CreateWindowExW(
+        WS_EX_CONTROLPARENT, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+        CW_USEDEFAULT, CW_USEDEFAULT, MulDiv(kInitialWidth, std::max(dpi, 96), 96),
+        MulDiv(kInitialHeight, std::max(dpi, 96), 96), owner, nullptr, m_module, nullptr);
     if (m_hwnd == nullptr) return;
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
@@ -130,7 +153,7 @@ void Win32ChartWindow::Create(HWND owner) {
         const DWORD group = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
         m_spanButtons[i] = CreateWindowExW(
             0, L"BUTTON", label.c_str(), WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | group, 0, 0,
-            kButtonWidth, kButtonHeight, m_hwnd,
+            1, 1, m_hwnd,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstSpanId + static_cast<int>(i))),
             m_module, nullptr);
         SendMessageW(m_spanButtons[i], WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
@@ -151,11 +174,26 @@ HWND Win32ChartWindow::SpanButton(history::ChartSpan span) const {
 void Win32ChartWindow::PlaceControls() {
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    for (std::size_t i = 0; i < m_spanButtons.size(); ++i) {
-        MoveWindow(m_spanButtons[i], kMargin + static_cast<int>(i) * kButtonWidth, kMargin / 2,
-                   kButtonWidth, kButtonHeight, TRUE);
+    // The buttons as large as their font asks: the widest label and its circle.
+    const history::ChartMetrics metrics = MetricsOf(m_hwnd, m_font);
+    HDC dc = GetDC(m_hwnd);
+    HGDIOBJ old = SelectObject(dc, m_font);
+    int widest = 0;
+    for (const history::ChartSpan span : history::kChartSpans) {
+        const std::wstring label = Utf16(history::SpanLabel(span));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
     }
-    const int top = kMargin / 2 + kButtonHeight + kMargin / 2;
+    SelectObject(dc, old);
+    ReleaseDC(m_hwnd, dc);
+    const int buttonWidth = widest + kButtonExtraChars * metrics.charWidth + kMargin;
+    const int buttonHeight = metrics.lineHeight + kMargin;
+    for (std::size_t i = 0; i < m_spanButtons.size(); ++i) {
+        MoveWindow(m_spanButtons[i], kMargin + static_cast<int>(i) * buttonWidth, kMargin / 2,
+                   buttonWidth, buttonHeight, TRUE);
+    }
+    const int top = kMargin / 2 + buttonHeight + kMargin / 2;
     MoveWindow(m_area, 0, top, client.right, std::max(0L, client.bottom - top), TRUE);
 }
 

@@ -16,6 +16,11 @@ bool ShiftDown() {
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
+// The item's text, and its key after a tab: a menu shows that part aligned on the right.
+std::wstring MenuText(const MenuItem& item) {
+    return Utf16(item.key.empty() ? item.text : item.text + "\t" + item.key);
+}
+
 }  // namespace
 
 void Win32PanelWindow::OpenChart() {
@@ -48,7 +53,7 @@ void Win32PanelWindow::ShowPanelMenu(POINT screen) {
     for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
         const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) |
                            (item.enabled ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.id), Utf16(item.text).c_str());
+        AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.id), MenuText(item).c_str());
     }
     const int chosen =
         (m_trackMenu != nullptr ? m_trackMenu : &TrackWithTheSystem)(menu, screen, m_hwnd);
@@ -81,7 +86,7 @@ void Win32PanelWindow::AddSystemMenuItems() {
     if (system == nullptr || m_run.Dialog() == nullptr) return;
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
-        AppendMenuW(system, MF_STRING, static_cast<UINT_PTR>(item.id), Utf16(item.text).c_str());
+        AppendMenuW(system, MF_STRING, static_cast<UINT_PTR>(item.id), MenuText(item).c_str());
     }
 }
 

@@ -1,5 +1,6 @@
 // pelmar.exe: the panel on the Win32 drives and sound, in the Win32 dialog.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/win32/win32_record_files.h"
 #include "platform/win32/win32_sound_player.h"
 #include "platform/win32/win32_transfer_block.h"
+#include "platform/win32/win32_tray_notifier.h"
 #include "platform/win32/windows_api.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -45,5 +47,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     pelmar::Win32RecordFiles records([&window] { return window.Handle(); });
     panel.SetRecordFiles(records);
     panel.SetRecordAtConnect(answer.options.record);
+    std::unique_ptr<pelmar::Win32TrayNotifier> notifier;
+    if (!answer.options.noNotify) {
+        notifier = std::make_unique<pelmar::Win32TrayNotifier>(
+            instance, [&window] { return window.Handle(); });
+        panel.SetAlarmNotifier(*notifier);
+    }
     return panel.InitInstance();
 }

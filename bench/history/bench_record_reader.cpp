@@ -1,0 +1,161 @@
+// A week's and a month's record read back, as the panel writes it (one line a second): from
+// memory, and from a real file in chunks of a mebibyte. The time per line, the heap the
+// samples hold per sample, and the most heap the read held at once (counted at the
+// allocator), which with the program's own few megabytes is what opening a record keeps
+// resident.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "heap_count.h"
+#include "history/record_reader.h"
+#include "panel/record_line.h"
+
+namespace {
+
+using pelmar::history::RecordReader;
+using pelmar::history::Sample;
+
+constexpr std::size_t kChunk = 1 << 20;
+
+// A record of `lines` polls a second apart, in the text the record writes; a dose rate that
+// wanders about the background, now and then above the threshold.
+const std::string& RecordText(long lines) {
+    static std::map<long, std::string> texts;
+    std::string& text = texts[lines];
+    if (!text.empty()) return text;
+    pelmar::DeviceState identity;
+    identity.m_nSerial = 123'456;
+    identity.m_nKind = 4;
+    text = pelmar::RecordHeader();
+    text.reserve(static_cast<std::size_t>(lines) * 70);
+    const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1'798'000'000));
+    for (long i = 0; i < lines; ++i) {
+        Sample s;
+        s.time = start + std::chrono::seconds(i);
+        s.mode = 1;
+        s.value = static_cast<double>(8 + (i * 7919) % 9 + (i % 3600 < 60 ? 40 : 0)) / 100;
+        s.threshold = 0.3;
+        s.alarm = s.value > s.threshold;
+        s.background = 0.11;
+        text += pelmar::RecordLine(s, pelmar::LocalInstantOf(s.time), identity);
+    }
+    return text;
+}
+
+// The record written to a file of its own once, removed at the end of the run.
+class RecordFile {
+public:
+    explicit RecordFile(long lines) {
+        const char* tmp = std::getenv("TMPDIR");
+        m_path = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_record_XXXXXX";
+        const int fd = mkstemp(m_path.data());
+        if (fd < 0) return;
+        const std::string& text = RecordText(lines);
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = write(fd, text.data() + written, text.size() - written);
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+        close(fd);
+        m_ok = written == text.size();
+        m_bytes = written;
+    }
+    ~RecordFile() {
+        if (!m_path.empty()) std::remove(m_path.c_str());
+    }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    const std::string& Path() const { return m_path; }
+    bool Ok() const { return m_ok; }
+    std::size_t Bytes() const { return m_bytes; }
+
+private:
+    std::string m_path;
+    bool m_ok = false;
+    std::size_t m_bytes = 0;
+};
+
+// Reads the record `times` over with `feed` (which hands the reader the file's bytes; false
+// when it could not), from a reader made room for `bytes`, and states the figures.
+template <typename Feed>
+void MeasureRead(benchmark::State& state, long lines, std::size_t bytes, Feed&& feed) {
+    using pelmar::bench::g_liveBytes;
+    using pelmar::bench::g_peakBytes;
+    long long held = 0, peak = 0;
+    for (auto _ : state) {
+        const long long before = g_liveBytes;
+        pelmar::bench::MarkPeak();
+        RecordReader reader;
+        reader.ExpectBytes(bytes);
+        if (!feed(reader)) {
+            state.SkipWithError("cannot read the record's file");
+            return;
+        }
+        reader.Finish();
+        held = g_liveBytes - before;
+        peak = g_peakBytes - before;
+        if (reader.Samples().Size() != static_cast<std::size_t>(lines) || reader.BadLines() != 0) {
+            state.SkipWithError("the record did not read back whole");
+            return;
+        }
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["per_line"] = benchmark::Counter(
+        static_cast<double>(lines),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["held_bytes_per_sample"] = static_cast<double>(held) / lines;
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The record's text already in memory, fed a mebibyte at a time.
+void BM_ReadRecordFromMemory(benchmark::State& state) {
+    const long lines = state.range(0);
+    const std::string_view text = RecordText(lines);
+    MeasureRead(state, lines, text.size(), [&](RecordReader& reader) {
+        for (std::size_t at = 0; at < text.size(); at += kChunk)
+            reader.Feed(text.substr(at, kChunk));
+        return true;
+    });
+}
+
+// The record read from its file by the C library in chunks, as a window opening it would.
+void BM_ReadRecordFromFile(benchmark::State& state) {
+    const long lines = state.range(0);
+    const RecordFile file(lines);
+    if (!file.Ok()) {
+        state.SkipWithError("cannot write the record's file");
+        return;
+    }
+    MeasureRead(state, lines, file.Bytes(), [&](RecordReader& reader) {
+        std::FILE* in = std::fopen(file.Path().c_str(), "rb");
+        if (in == nullptr) return false;
+        std::vector<char> chunk(kChunk);
+        std::size_t n;
+        while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+            reader.Feed(std::string_view(chunk.data(), n));
+        }
+        std::fclose(in);
+        return true;
+    });
+}
+
+// An hour (the smoke run's), a week and thirty days of polls.
+void Lengths(benchmark::internal::Benchmark* b) {
+    b->Arg(3'600)->Arg(604'800)->Arg(2'592'000)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ReadRecordFromMemory)->Apply(Lengths);
+BENCHMARK(BM_ReadRecordFromFile)->Apply(Lengths);
+
+}  // namespace
+
+BENCHMARK_MAIN();
