@@ -6,6 +6,12 @@
 // the subscriber (p50, p99, max), and the CPU the broker and this process used, as a share
 // of one core. The ticks are spread over each second, as stations started at different
 // times are.
+// With STATION_SCALE_BROKERS=HOST:PORT,HOST:PORT (the nodes of a cluster someone else
+// started) no broker is started: station i is given the list turned by i, so the stations
+// spread over the nodes, and the subscriber takes the last node. STATION_SCALE_BROKER_PIDS
+// names the nodes' processes, for their CPU. STATION_SCALE_STOP_PID and STATION_SCALE_STOP_AT
+// (seconds) send that process SIGTERM mid-run, and the run also prints how long after it
+// every station had a reading through again.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <mosquitto.h>
@@ -39,6 +45,7 @@
 #include "panel/sound_player.h"
 #include "panel/testing/panel_model.h"
 #include "platform/mqtt/mosquitto_transport.h"
+#include "publish/broker_url.h"
 #include "publish/publisher.h"
 
 namespace {
@@ -119,12 +126,13 @@ private:
 };
 
 struct Station {
-    Station(int index, const SteadySeconds& clock, int port, Ledger& ledger, QuietLog& log)
+    Station(int index, const SteadySeconds& clock, const std::vector<publish::BrokerHost>& brokers,
+            Ledger& ledger, QuietLog& log)
         : config(Config(index)),
           meter(config, clock),
           drive(meter),
           dialog(window, drive, sound),
-          transport(Connection(port)),
+          transport(Connection(index, brokers)),
           publisher(
               Options(), [this] { return MeterIdentityOf(dialog); }, transport, log),
           stamping(static_cast<unsigned>(config.serial), ledger, publisher) {
@@ -138,10 +146,13 @@ struct Station {
         c.seed = static_cast<std::uint32_t>(index + 1);
         return c;
     }
-    static MqttConnection Connection(int port) {
+    // The list turned by the station's index: each node is some stations' first.
+    static MqttConnection Connection(int index, const std::vector<publish::BrokerHost>& brokers) {
         MqttConnection c;
-        c.url.host = "127.0.0.1";
-        c.url.port = port;
+        const std::size_t n = brokers.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            c.url.brokers.push_back(brokers[(i + static_cast<std::size_t>(index)) % n]);
+        }
         c.url.prefix = "bench";
         return c;
     }
@@ -231,6 +242,44 @@ void OnMessage(mosquitto*, void* user, const mosquitto_message* message) {
     ++ledger.received;
 }
 
+// A mosquitto of the run's own on 127.0.0.1:PORT, its configuration written to CONF.
+pid_t StartMosquitto(const std::string& conf, int port) {
+    {
+        std::ofstream out(conf);
+        // Started as root the broker would become the "mosquitto" user; it stays who runs this.
+        const passwd* self = getpwuid(getuid());
+        out << "user " << (self != nullptr ? self->pw_name : "root") << "\n"
+            << "listener " << port << " 127.0.0.1\nallow_anonymous true\npersistence false\n"
+            << "max_queued_messages 100000\nset_tcp_nodelay true\nlog_type error\nlog_dest none\n";
+    }
+    const char* broker =
+        std::getenv("MOSQUITTO") != nullptr ? std::getenv("MOSQUITTO") : "/usr/sbin/mosquitto";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The broker's warnings (run as root, and the like) are not the benchmark's output.
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(broker, broker, "-c", conf.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// "12,34": the process ids of a cluster's nodes.
+std::vector<pid_t> PidsOf(const char* list) {
+    std::vector<pid_t> pids;
+    const std::string text = list != nullptr ? list : "";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t comma = text.find(',', at);
+        pids.push_back(static_cast<pid_t>(std::atol(text.substr(at, comma - at).c_str())));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return pids;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,40 +295,57 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
 
+    std::vector<publish::BrokerHost> brokers;
+    std::vector<pid_t> brokerPids;
+    const char* given = std::getenv("STATION_SCALE_BROKERS");
+    if (given != nullptr) {
+        const publish::BrokerUrlResult url =
+            publish::ParseBrokerUrl("mqtt://" + std::string(given) + "/bench");
+        if (!url.problem.empty()) {
+            std::fprintf(stderr, "station_scale: STATION_SCALE_BROKERS: %s\n", url.problem.c_str());
+            return 2;
+        }
+        brokers = url.url.brokers;
+        brokerPids = PidsOf(std::getenv("STATION_SCALE_BROKER_PIDS"));
+    }
+    const pid_t stopPid = std::getenv("STATION_SCALE_STOP_PID") != nullptr
+                              ? static_cast<pid_t>(std::atol(std::getenv("STATION_SCALE_STOP_PID")))
+                              : 0;
+    const int stopAt = std::getenv("STATION_SCALE_STOP_AT") != nullptr
+                           ? std::atoi(std::getenv("STATION_SCALE_STOP_AT"))
+                           : seconds / 3;
+
     char folder[] = "/tmp/station-scale.XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
-    const int port = FreePort();
+    const int port = brokers.empty() ? FreePort() : brokers.back().port;
     const std::string conf = std::string(folder) + "/broker.conf";
-    {
-        std::ofstream out(conf);
-        // Started as root the broker would become the "mosquitto" user; it stays who runs this.
-        const passwd* self = getpwuid(getuid());
-        out << "user " << (self != nullptr ? self->pw_name : "root") << "\n"
-            << "listener " << port << " 127.0.0.1\nallow_anonymous true\npersistence false\n"
-            << "max_queued_messages 100000\nset_tcp_nodelay true\nlog_type error\nlog_dest none\n";
+    pid_t brokerPid = 0;  // the broker started here, if any
+    if (brokers.empty()) {
+        brokerPid = StartMosquitto(conf, port);
+        for (int i = 0; i < 100 && !PortAnswers(port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        brokers = {publish::BrokerHost{"127.0.0.1", port}};
+        brokerPids = {brokerPid};
     }
-    const char* broker =
-        std::getenv("MOSQUITTO") != nullptr ? std::getenv("MOSQUITTO") : "/usr/sbin/mosquitto";
-    const pid_t brokerPid = fork();
-    if (brokerPid == 0) {
-        // The broker's warnings (run as root, and the like) are not the benchmark's output.
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execl(broker, broker, "-c", conf.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 100 && !PortAnswers(port); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A node stopped mid-run reads as 0 once gone: its last reading stands for it.
+    std::vector<double> lastCpu(brokerPids.size(), 0.0);
+    auto brokerCpuNow = [&brokerPids, &lastCpu] {
+        double sum = 0;
+        for (std::size_t i = 0; i < brokerPids.size(); ++i) {
+            lastCpu[i] = std::max(lastCpu[i], CpuSeconds(brokerPids[i]));
+            sum += lastCpu[i];
+        }
+        return sum;
+    };
 
     Ledger ledger;
     mosquitto_lib_init();
     mosquitto* sub = mosquitto_new("station-scale-subscriber", true, &ledger);
     mosquitto_message_callback_set(sub, OnMessage);
     mosquitto_int_option(sub, MOSQ_OPT_TCP_NODELAY, 1);
-    if (mosquitto_connect(sub, "127.0.0.1", port, 30) != MOSQ_ERR_SUCCESS) {
+    if (mosquitto_connect(sub, brokers.back().host.c_str(), port, 30) != MOSQ_ERR_SUCCESS) {
         std::fprintf(stderr, "station_scale: no broker on port %d\n", port);
-        kill(brokerPid, SIGTERM);
+        if (brokerPid != 0) kill(brokerPid, SIGTERM);
         return 1;
     }
     mosquitto_subscribe(sub, nullptr, "bench/+/state", 1);
@@ -290,16 +356,22 @@ int main(int argc, char** argv) {
     QuietLog log;
     std::vector<std::unique_ptr<Station>> stations;
     for (int i = 0; i < n; ++i) {
-        stations.push_back(std::make_unique<Station>(i, meterClock, port, ledger, log));
+        stations.push_back(std::make_unique<Station>(i, meterClock, brokers, ledger, log));
         stations.back()->dialog.OnInitDialog();
         stations.back()->window.ClearLog();
     }
 
-    const double brokerCpu0 = CpuSeconds(brokerPid);
+    const double brokerCpu0 = brokerCpuNow();
     const double selfCpu0 = CpuSeconds(getpid());
     const Clock::time_point start = Clock::now();
     long ticks = 0;
+    Clock::time_point stoppedAt{};
     for (int second = 0; second < seconds; ++second) {
+        if (stopPid != 0 && second == stopAt) {
+            brokerCpuNow();
+            stoppedAt = Clock::now();
+            kill(stopPid, SIGTERM);
+        }
         for (int i = 0; i < n; ++i) {
             const Clock::time_point due =
                 start + std::chrono::microseconds(1000000LL * second + 1000000LL * i / n);
@@ -310,9 +382,9 @@ int main(int argc, char** argv) {
         }
     }
     const double tickWall = std::chrono::duration<double>(Clock::now() - start).count();
-    // Time for the last second's states to arrive.
+    // Time for the last second's states to arrive, and after a lost node for the queues.
     long expected = 0;
-    for (int wait = 0; wait < 100; ++wait) {
+    for (int wait = 0; wait < (stopPid != 0 ? 600 : 100); ++wait) {
         {
             const std::lock_guard<std::mutex> lock(ledger.mutex);
             expected = 0;
@@ -322,7 +394,7 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const double brokerCpu = CpuSeconds(brokerPid) - brokerCpu0;
+    const double brokerCpu = brokerCpuNow() - brokerCpu0;
     const double selfCpu = CpuSeconds(getpid()) - selfCpu0;
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -339,6 +411,24 @@ int main(int argc, char** argv) {
         received = ledger.received;
         repeated = ledger.repeated;
     }
+    // After a lost node: for each station the first reading taken after the loss that reached
+    // the subscriber; the last of those is when every station was through again.
+    double backAfter = 0;
+    long stationsBack = 0;
+    if (stopPid != 0) {
+        const std::lock_guard<std::mutex> lock(ledger.mutex);
+        for (const auto& [serial, sent] : ledger.sent) {
+            const auto& latencies = ledger.latencyMs[serial];
+            for (std::size_t i = 0; i < sent.size(); ++i) {
+                if (sent[i] < stoppedAt || latencies[i] < 0) continue;
+                const double arrived = std::chrono::duration<double>(sent[i] - stoppedAt).count() +
+                                       latencies[i] / 1000.0;
+                backAfter = std::max(backAfter, arrived);
+                ++stationsBack;
+                break;
+            }
+        }
+    }
     std::sort(all.begin(), all.end());
     auto at = [&all](double q) {
         return all.empty() ? 0.0
@@ -350,8 +440,16 @@ int main(int argc, char** argv) {
         n, seconds, ticks, expected, received, expected - received, repeated);
     std::printf("latency ms (from each station's second state on): p50 %.2f  p99 %.2f  max %.2f\n",
                 at(0.5), at(0.99), all.empty() ? 0.0 : all.back());
-    std::printf("CPU of one core: broker %.1f %%, stations' process %.1f %% (ticks over %.1f s)\n",
-                100.0 * brokerCpu / wall, 100.0 * selfCpu / wall, tickWall);
+    std::printf(
+        "CPU of one core: broker%s %.1f %%, stations' process %.1f %% (ticks over %.1f s)\n",
+        brokerPids.size() > 1 ? "s (every node)" : "", 100.0 * brokerCpu / wall,
+        100.0 * selfCpu / wall, tickWall);
+    if (stopPid != 0) {
+        std::printf(
+            "node stopped at %d s: %ld of %d stations had a reading through again, the last "
+            "%.1f s after the stop; readings lost %ld\n",
+            stopAt, stationsBack, n, backAfter, expected - received);
+    }
 
     for (auto& station : stations) {
         station->dialog.OnNotify(Notification::Clicked, 2);
@@ -362,8 +460,10 @@ int main(int argc, char** argv) {
     stations.clear();
     mosquitto_loop_stop(sub, true);
     mosquitto_destroy(sub);
-    kill(brokerPid, SIGTERM);
-    waitpid(brokerPid, nullptr, 0);
+    if (brokerPid != 0) {
+        kill(brokerPid, SIGTERM);
+        waitpid(brokerPid, nullptr, 0);
+    }
     std::remove(conf.c_str());
     rmdir(folder);
     return expected - received == 0 ? 0 : 1;

@@ -62,6 +62,75 @@ std::string CheckPrefix(std::string_view prefix) {
     return {};
 }
 
+// One HOST[:PORT] or [V6][:PORT], the scheme's port where none is given. The problem, or
+// empty.
+std::string ParseHost(std::string_view authority, int defaultPort, BrokerHost& broker) {
+    std::string_view portText;
+    bool hasPort = false;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return "the IPv6 address has no closing ']'";
+        broker.host = std::string(authority.substr(1, close - 1));
+        for (const char c : broker.host) {
+            if (std::isxdigit(static_cast<unsigned char>(c)) == 0 && c != ':' && c != '.') {
+                return "the IPv6 address in brackets is not one";
+            }
+        }
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return "only ':PORT' may follow the IPv6 address";
+            portText = after.substr(1);
+            hasPort = true;
+        }
+    } else {
+        const std::size_t colon = authority.find(':');
+        broker.host = std::string(authority.substr(0, colon));
+        if (colon != std::string_view::npos) {
+            portText = authority.substr(colon + 1);
+            hasPort = true;
+        }
+        for (const char c : broker.host) {
+            if (!IsHostChar(c)) return "the host name holds a character not allowed there";
+        }
+    }
+    if (broker.host.empty()) return "the broker URL names no host";
+    broker.port = defaultPort;
+    if (hasPort) {
+        broker.port = ParsePort(portText);
+        if (broker.port == 0) return "the port is not a number from 1 to 65535";
+    }
+    return {};
+}
+
+// HOST[:PORT],HOST[:PORT]...: each entry as one host, none empty, none twice.
+std::string ParseBrokerList(std::string_view list, int defaultPort,
+                            std::vector<BrokerHost>& brokers) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string_view entry = list.substr(start, comma - start);
+        const std::string which = "broker " + std::to_string(brokers.size() + 1) + " of the list";
+        if (entry.empty()) {
+            return "the broker list has an empty entry (',,' or a ',' at an end): "
+                   "mqtt://HOST1[:PORT],HOST2[:PORT]/PREFIX";
+        }
+        if (brokers.size() == kMostBrokers) {
+            return "the broker list names more than " + std::to_string(kMostBrokers) + " brokers";
+        }
+        BrokerHost broker;
+        const std::string problem = ParseHost(entry, defaultPort, broker);
+        if (!problem.empty()) return std::string(which).append(": ").append(problem);
+        for (const BrokerHost& earlier : brokers) {
+            if (earlier.host == broker.host && earlier.port == broker.port) {
+                return which + " repeats an earlier one";
+            }
+        }
+        brokers.push_back(std::move(broker));
+        if (comma == std::string_view::npos) return {};
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 BrokerUrlResult ParseBrokerUrl(std::string_view text) {
@@ -76,7 +145,6 @@ BrokerUrlResult ParseBrokerUrl(std::string_view text) {
         rest = text.substr(7);
     } else if (StartsWith(text, "mqtts://")) {
         url.tls = true;
-        url.port = kMqttsPort;
         rest = text.substr(8);
     } else {
         return refuse("the broker URL must begin with mqtt:// or mqtts://");
@@ -90,6 +158,12 @@ BrokerUrlResult ParseBrokerUrl(std::string_view text) {
     const std::size_t at = authority.rfind('@');
     if (at != std::string_view::npos) {
         const std::string_view user = authority.substr(0, at);
+        // "h1,user@h2": the '@' belongs to a broker of the list, not to the URL.
+        if (user.find(',') != std::string_view::npos) {
+            return refuse(
+                "the user name goes once, before the first broker: "
+                "mqtt://USER@HOST1,HOST2/PREFIX");
+        }
         if (user.find(':') != std::string_view::npos) {
             return refuse(
                 "the broker URL may not hold a password: give it in PELMAR_MQTT_PASSWORD or "
@@ -103,53 +177,48 @@ BrokerUrlResult ParseBrokerUrl(std::string_view text) {
         authority = authority.substr(at + 1);
     }
 
-    std::string_view portText;
-    bool hasPort = false;
-    if (!authority.empty() && authority.front() == '[') {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return refuse("the IPv6 address has no closing ']'");
-        url.host = std::string(authority.substr(1, close - 1));
-        for (const char c : url.host) {
-            if (std::isxdigit(static_cast<unsigned char>(c)) == 0 && c != ':' && c != '.') {
-                return refuse("the IPv6 address in brackets is not one");
-            }
-        }
-        const std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') return refuse("only ':PORT' may follow the IPv6 address");
-            portText = after.substr(1);
-            hasPort = true;
-        }
+    // One broker keeps the messages it always had; a list's name the broker at fault.
+    const int defaultPort = url.tls ? kMqttsPort : kMqttPort;
+    std::string problem;
+    if (authority.find(',') == std::string_view::npos) {
+        url.brokers.emplace_back();
+        problem = ParseHost(authority, defaultPort, url.brokers.back());
     } else {
-        const std::size_t colon = authority.find(':');
-        url.host = std::string(authority.substr(0, colon));
-        if (colon != std::string_view::npos) {
-            portText = authority.substr(colon + 1);
-            hasPort = true;
-        }
-        for (const char c : url.host) {
-            if (!IsHostChar(c)) return refuse("the host name holds a character not allowed there");
-        }
+        problem = ParseBrokerList(authority, defaultPort, url.brokers);
     }
-    if (url.host.empty()) return refuse("the broker URL names no host");
-    if (hasPort) {
-        url.port = ParsePort(portText);
-        if (url.port == 0) return refuse("the port is not a number from 1 to 65535");
-    }
+    if (!problem.empty()) return refuse(std::move(problem));
 
-    std::string problem = CheckPrefix(prefix);
+    problem = CheckPrefix(prefix);
     if (!problem.empty()) return refuse(std::move(problem));
     url.prefix = std::string(prefix);
     return result;
 }
 
-std::string BrokerUrlText(const BrokerUrl& url) {
+namespace {
+
+std::string HostText(const BrokerHost& broker) {
+    const bool v6 = broker.host.find(':') != std::string::npos;
+    return (v6 ? "[" + broker.host + "]" : broker.host) + ":" + std::to_string(broker.port);
+}
+
+std::string UrlText(const BrokerUrl& url, const std::string& hosts) {
     std::string text = url.tls ? "mqtts://" : "mqtt://";
     if (!url.user.empty()) text += url.user + "@";
-    const bool v6 = url.host.find(':') != std::string::npos;
-    text += v6 ? "[" + url.host + "]" : url.host;
-    text += ":" + std::to_string(url.port) + "/" + url.prefix;
-    return text;
+    return text + hosts + "/" + url.prefix;
+}
+
+}  // namespace
+
+std::string BrokerUrlText(const BrokerUrl& url) {
+    std::string hosts;
+    for (const BrokerHost& broker : url.brokers) {
+        hosts += (hosts.empty() ? "" : ",") + HostText(broker);
+    }
+    return UrlText(url, hosts);
+}
+
+std::string BrokerUrlText(const BrokerUrl& url, std::size_t index) {
+    return UrlText(url, index < url.brokers.size() ? HostText(url.brokers[index]) : "");
 }
 
 }  // namespace pelmar::publish

@@ -1,20 +1,30 @@
-// Where a station publishes: mqtt://[USER@]HOST[:PORT]/PREFIX, or mqtts:// for TLS.
+// Where a station publishes: mqtt://[USER@]HOST[:PORT][,HOST[:PORT]...]/PREFIX, or mqtts://
+// for TLS; several hosts are the nodes of one cluster, tried in turn.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmar::publish {
 
 constexpr int kMqttPort = 1883;
 constexpr int kMqttsPort = 8883;
 
-struct BrokerUrl {
-    bool tls = false;
-    std::string user;  // empty: no user name is sent
+// The most brokers one URL may name: a cluster has a few nodes, not dozens.
+constexpr std::size_t kMostBrokers = 16;
+
+struct BrokerHost {
     std::string host;  // a name, an IPv4 address, or an IPv6 address without its brackets
     int port = kMqttPort;
-    std::string prefix;  // one or more topic levels, no wildcard, no empty level
+};
+
+struct BrokerUrl {
+    bool tls = false;
+    std::string user;                 // empty: no user name is sent; the same for every broker
+    std::vector<BrokerHost> brokers;  // one or more, each named once, in the order given
+    std::string prefix;               // one or more topic levels, no wildcard, no empty level
 };
 
 // The URL read, or `problem` set to what is wrong with it. The problem never repeats the text
@@ -26,7 +36,9 @@ struct BrokerUrlResult {
 
 BrokerUrlResult ParseBrokerUrl(std::string_view text);
 
-// "mqtt://host:port/prefix" (with the user name, never a password), for messages.
+// "mqtt://host:port,host2:port/prefix" (with the user name, never a password), for messages.
 std::string BrokerUrlText(const BrokerUrl& url);
+// The same for the one broker of the list at `index`: "mqtt://host2:port/prefix".
+std::string BrokerUrlText(const BrokerUrl& url, std::size_t index);
 
 }  // namespace pelmar::publish

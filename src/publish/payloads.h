@@ -34,21 +34,28 @@ inline constexpr std::size_t kTopicPrefixMax = kMqttTopicMax - kLongestTopicPast
 // PREFIX/<serial>/<leaf>, the serial as an unsigned decimal number.
 std::string StationTopic(const std::string& prefix, unsigned serial, const char* leaf);
 
-// One good poll: {"time","seq","mode","value","unit","threshold","alarm","background"}; the
-// unit is the base unit of the sample's mode, empty for a mode the table does not know.
+// One good poll: {"time","seq","mode","quantity","value","unit","unit_text","threshold",
+// "alarm","background"}; "unit" is the mode's base unit in ASCII ("uSv/h"), "unit_text" the
+// panel's own ("мкЗв/ч"); quantity and units are empty for a mode outside the table.
 std::string StatePayload(const history::Sample& sample, std::uint64_t seq);
 
 // {"kind","kind_name","serial","made","firmware"}; made as an ISO date, the meter's two-digit
 // year taken as 20YY.
 std::string IdentityPayload(const StationIdentity& identity);
 
-// The retained configurations that make the station a Home Assistant device: the reading, in
-// the unit of `mode`, and the alarm as a binary sensor. Published again when the mode changes,
-// so the reading's unit follows the meter.
-std::vector<Message> DiscoveryMessages(const std::string& prefix, const StationIdentity& identity,
-                                       int mode);
+// Seconds without a state after which Home Assistant shows every entity as unavailable: a
+// meter that stops answering stops the states, while the station stays "online".
+inline constexpr int kExpireAfterSeconds = 30;
 
-// The base unit's text of a mode; empty outside the mode table.
+// The retained configurations that make the station a Home Assistant device: one sensor per
+// quantity, each with its fixed unit, taking the states of its own mode only, and the alarm
+// as a binary sensor. First comes the removal (an empty retained payload) of the single
+// "reading" sensor of earlier versions, whose unit followed the mode. `version` is pelmar's,
+// for the configs' origin.
+std::vector<Message> DiscoveryMessages(const std::string& prefix, const StationIdentity& identity,
+                                       const std::string& version);
+
+// The base unit's text of a mode as the panel shows it; empty outside the mode table.
 std::string ModeUnit(int mode);
 
 }  // namespace pelmar::publish

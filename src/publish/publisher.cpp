@@ -42,13 +42,6 @@ void Publisher::OnSample(const history::Sample& sample) {
         m_droppingSaid = true;
         SayLocked("the queue holds an hour of readings and is full: the oldest are dropped");
     }
-    m_mode = sample.mode;
-    if (m_options.discovery && m_connected && m_mode != m_discoveredMode) {
-        m_discoveredMode = m_mode;
-        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_mode)) {
-            m_control.push_back(std::move(config));
-        }
-    }
     DrainLocked();
     if (!starting) return;
     // The library's network thread calls back into this publisher, taking its own locks and
@@ -71,17 +64,18 @@ void Publisher::StartLocked() {
     m_diagnosticsTopic = StationTopic(m_options.prefix, m_identity.serial, "diagnostics");
 }
 
-void Publisher::OnConnected() {
+void Publisher::OnConnected(const std::string& broker) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_connected = true;
+    if (!broker.empty()) m_brokerName = broker;
     // What the broker retains goes first, so a subscriber that sees a state knows its station.
     m_control.clear();
     m_control.push_back(Message{m_availabilityTopic, kOnline, true});
     m_control.push_back(Message{StationTopic(m_options.prefix, m_identity.serial, "identity"),
                                 IdentityPayload(m_identity), true});
     if (m_options.discovery) {
-        m_discoveredMode = m_mode;
-        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_mode)) {
+        // The configurations never change during a run: each entity's unit is its own.
+        for (Message& config : DiscoveryMessages(m_options.prefix, m_identity, m_options.version)) {
             m_control.push_back(std::move(config));
         }
     }

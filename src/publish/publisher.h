@@ -42,6 +42,7 @@ public:
 struct PublisherOptions {
     std::string prefix;
     bool discovery = false;  // Home Assistant's retained configurations
+    std::string version;     // pelmar's, named in the configurations' origin
     std::size_t capacity = kOutboxHour;
     // Messages handed to the library and not yet acknowledged; the library keeps these
     // across a reconnect and sends them again.
@@ -63,8 +64,9 @@ public:
     void OnMeter(const MeterIdentity& meter) override;
     void OnSample(const history::Sample& sample) override;
 
-    // The network thread.
-    void OnConnected();
+    // The network thread. `broker` names the broker of a list that took the connection, for
+    // the messages; empty keeps the name the publisher was given.
+    void OnConnected(const std::string& broker = {});
     void OnConnectionLost();
     void OnDelivered(int id);
     // The broker answered the message `id` with a refusal (MQTT 5: not authorised, topic
@@ -112,8 +114,6 @@ private:
     std::string m_availabilityTopic;
     std::string m_diagnosticsTopic;
     std::uint64_t m_seq = 0;
-    int m_discoveredMode = -1;
-    int m_mode = 0;
     Outbox m_outbox;
     std::deque<Message> m_control;           // availability, identity, discovery, diagnostics
     std::deque<std::string> m_pendingLines;  // diagnostics said while the broker was away

@@ -6,12 +6,17 @@
 # and sets broker_pid and broker_port. stop_broker: SIGTERM, and wait (it saves its sessions).
 mosquitto_program=${MOSQUITTO:-/usr/sbin/mosquitto}
 
+broker_port_answers() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
 start_broker() {
     local dir=$1
     shift
     local attempt port
     for attempt in $(seq 20); do
         port=${broker_port:-$((20000 + RANDOM % 40000))}
+        if [ -z "${broker_port:-}" ] && broker_port_answers "$port"; then continue; fi
         {
             # Started as root, the broker would become the "mosquitto" user, which cannot
             # read the test's folder; it stays the user who runs the test.
@@ -25,15 +30,19 @@ start_broker() {
         } >"$dir/broker.conf"
         "$mosquitto_program" -c "$dir/broker.conf" >>"$dir/broker.log" 2>&1 &
         broker_pid=$!
+        # Its log to a file is written in blocks, so the port itself tells when it listens;
+        # a broker that could not bind it has ended by then.
         for _ in $(seq 50); do
             if ! kill -0 "$broker_pid" 2>/dev/null; then
                 break
             fi
-            if grep -q "mosquitto version .* running" "$dir/broker.log" 2>/dev/null &&
-                [ "$(grep -c "running" "$dir/broker.log")" -gt "${broker_starts:-0}" ]; then
-                broker_starts=$(grep -c "running" "$dir/broker.log")
-                broker_port=$port
-                return 0
+            if broker_port_answers "$port"; then
+                sleep 0.1
+                if kill -0 "$broker_pid" 2>/dev/null; then
+                    broker_port=$port
+                    return 0
+                fi
+                break
             fi
             sleep 0.1
         done

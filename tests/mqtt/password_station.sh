@@ -26,7 +26,7 @@ start_broker "$work" "allow_anonymous false" "password_file $work/passwords" ||
     fail "the broker did not start"
 mosquitto_sub -h 127.0.0.1 -p "$broker_port" -u watcher -P watch-pw -i pelmar-test-subscriber \
     -c -q 1 -v -t "site/#" >"$work/sub.out" 2>"$work/sub.err" &
-subscriber_pid=$!
+subscriber_pids+=($!)
 sleep 0.3
 
 printf 'right-horse-staple\n' >"$work/station.pw"

@@ -23,7 +23,7 @@ check_tools() {
 
 station_pids=()
 station_runners=()
-subscriber_pid=
+subscriber_pids=()
 
 # start_station DIR INDEX SIM_OPTIONS... -- PANEL_OPTIONS...: one stand-in and one headless
 # panel in a private mount namespace; stderr of the panel to DIR/stationINDEX.err.
@@ -66,13 +66,15 @@ stop_station() {
     station_pids[$index]=
 }
 
+# start_subscriber DIR FILTER [PORT [NAME]]: to DIR/NAME.out (sub.out), at the broker on PORT
+# ($broker_port).
 start_subscriber() {
-    local dir=$1 filter=$2
+    local dir=$1 filter=$2 port=${3:-$broker_port} name=${4:-sub}
     # A session of its own at the broker (no clean session, QoS 1): what is published while
     # it reconnects after the outage waits for it there.
-    mosquitto_sub -h 127.0.0.1 -p "$broker_port" -i "pelmar-test-subscriber" -c -q 1 -v \
-        -t "$filter" >"$dir/sub.out" 2>"$dir/sub.err" &
-    subscriber_pid=$!
+    mosquitto_sub -h 127.0.0.1 -p "$port" -i "pelmar-test-$name" -c -q 1 -v \
+        -t "$filter" >"$dir/$name.out" 2>"$dir/$name.err" &
+    subscriber_pids+=($!)
     sleep 0.3
 }
 
@@ -80,7 +82,7 @@ cleanup_stations() {
     local pid
     for pid in "${station_pids[@]}"; do [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; done
     for pid in "${station_runners[@]}"; do [ -n "$pid" ] && wait "$pid" 2>/dev/null; done
-    [ -n "$subscriber_pid" ] && kill "$subscriber_pid" 2>/dev/null && wait "$subscriber_pid" 2>/dev/null
+    for pid in "${subscriber_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     stop_broker
     rm -rf "$work"
 }
@@ -123,7 +125,7 @@ check_sequence() {
             continue
         fi
         if [ "$seq" -ne $((highest + 1)) ]; then
-            sequence_problem="state $seq came after $highest"
+            sequence_problem="state $seq came after $highest (received: ${seqs//$'\n'/ })"
             return 1
         fi
         seen[$seq]=1

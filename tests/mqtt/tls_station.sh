@@ -34,7 +34,7 @@ start_broker "$work" "allow_anonymous true" "cafile $work/ca.crt" "certfile $wor
 start_subscriber_tls() {
     mosquitto_sub -h localhost -p "$broker_port" --cafile "$work/ca.crt" -i pelmar-test-subscriber \
         -c -q 1 -v -t "site/#" >"$work/sub.out" 2>"$work/sub.err" &
-    subscriber_pid=$!
+    subscriber_pids+=($!)
     sleep 0.3
 }
 start_subscriber_tls

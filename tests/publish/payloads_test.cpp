@@ -53,7 +53,7 @@ TEST(JsonText, NumbersIgnoreTheLocaleAndNonFiniteIsNull) {
     EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
 }
 
-TEST(StatePayload, HoldsEveryFieldOfTheSampleWithTheModesBaseUnit) {
+TEST(StatePayload, HoldsEveryFieldOfTheSampleWithTheModesBaseUnitInAsciiAndAsThePanelShowsIt) {
     history::Sample sample;
     sample.time = At(1798213278123LL);
     sample.mode = 1;
@@ -62,14 +62,40 @@ TEST(StatePayload, HoldsEveryFieldOfTheSampleWithTheModesBaseUnit) {
     sample.alarm = true;
     sample.background = 0.11;
     EXPECT_EQ(StatePayload(sample, 42),
-              "{\"time\":\"2026-12-25T15:41:18.123Z\",\"seq\":42,\"mode\":1,\"value\":0.14,"
-              "\"unit\":\"мкЗв/ч\",\"threshold\":0.3,\"alarm\":true,\"background\":0.11}");
+              "{\"time\":\"2026-12-25T15:41:18.123Z\",\"seq\":42,\"mode\":1,"
+              "\"quantity\":\"gamma_dose_rate\",\"value\":0.14,\"unit\":\"uSv/h\","
+              "\"unit_text\":\"мкЗв/ч\",\"threshold\":0.3,\"alarm\":true,\"background\":0.11}");
 }
 
-TEST(StatePayload, AModeOutsideTheTableHasAnEmptyUnit) {
-    history::Sample sample;
-    sample.mode = 9;
-    EXPECT_NE(StatePayload(sample, 1).find("\"unit\":\"\""), std::string::npos);
+struct UnitCase {
+    int mode;
+    const char* quantity;
+    const char* unit;
+};
+
+TEST(StatePayload, EachModeNamesItsQuantityAndAUnitAProgramCanRead) {
+    const UnitCase cases[] = {
+        {0, "count_rate", "CPM"},
+        {1, "gamma_dose_rate", "uSv/h"},
+        {2, "dose", "uSv"},
+        {3, "alpha_flux", "1/(min*cm2)"},
+        {4, "beta_flux", "1/(min*cm2)"},
+        {9, "", ""},
+        {-1, "", ""},
+    };
+    for (const UnitCase& c : cases) {
+        history::Sample sample;
+        sample.mode = c.mode;
+        const std::string payload = StatePayload(sample, 1);
+        EXPECT_NE(payload.find("\"quantity\":\"" + std::string(c.quantity) + "\""),
+                  std::string::npos)
+            << payload;
+        EXPECT_NE(payload.find("\"unit\":\"" + std::string(c.unit) + "\""), std::string::npos)
+            << payload;
+        for (const char ch : std::string(c.unit)) {
+            EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << c.unit;
+        }
+    }
 }
 
 TEST(ModeUnit, IsTheBaseUnitOfEachMode) {
@@ -104,20 +130,38 @@ TEST(StationTopic, IsPrefixSerialLeafWithTheSerialUnsigned) {
     EXPECT_EQ(StationTopic("p", static_cast<unsigned>(-1), "identity"), "p/4294967295/identity");
 }
 
-TEST(DiscoveryMessages, ReadingAndAlarmAreRetainedConfigsOfOneDevice) {
-    const std::vector<Message> messages = DiscoveryMessages("lab", Identity(), 2);
-    ASSERT_EQ(messages.size(), 2U);
-    EXPECT_EQ(messages[0].topic, "homeassistant/sensor/pelmar_4321/reading/config");
-    EXPECT_EQ(messages[1].topic, "homeassistant/binary_sensor/pelmar_4321/alarm/config");
-    for (const Message& m : messages) {
-        EXPECT_TRUE(m.retain);
-        EXPECT_NE(m.payload.find("\"state_topic\":\"lab/4321/state\""), std::string::npos);
-        EXPECT_NE(m.payload.find("\"availability_topic\":\"lab/4321/availability\""),
-                  std::string::npos);
-        EXPECT_NE(m.payload.find("\"identifiers\":[\"pelmar_4321\"]"), std::string::npos);
+TEST(DiscoveryMessages, FiveQuantitiesAndTheAlarmAreRetainedConfigsOfOneDevice) {
+    const std::vector<Message> messages = DiscoveryMessages("lab", Identity(), "0.1.0");
+    const std::vector<std::string> topics = {
+        "homeassistant/sensor/pelmar_4321/reading/config",
+        "homeassistant/sensor/pelmar_4321/count_rate/config",
+        "homeassistant/sensor/pelmar_4321/gamma_dose_rate/config",
+        "homeassistant/sensor/pelmar_4321/dose/config",
+        "homeassistant/sensor/pelmar_4321/alpha_flux/config",
+        "homeassistant/sensor/pelmar_4321/beta_flux/config",
+        "homeassistant/binary_sensor/pelmar_4321/alarm/config",
+    };
+    ASSERT_EQ(messages.size(), topics.size());
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        EXPECT_EQ(messages[i].topic, topics[i]);
+        EXPECT_TRUE(messages[i].retain) << topics[i];
     }
-    EXPECT_NE(messages[0].payload.find("\"unit_of_measurement\":\"мкЗв\""), std::string::npos);
-    EXPECT_NE(messages[1].payload.find("value_json.alarm"), std::string::npos);
+    EXPECT_EQ(messages[0].payload, "") << "the earlier single sensor is removed";
+    for (std::size_t i = 1; i < messages.size(); ++i) {
+        const std::string& p = messages[i].payload;
+        EXPECT_NE(p.find("\"state_topic\":\"lab/4321/state\""), std::string::npos);
+        EXPECT_NE(p.find("\"availability_topic\":\"lab/4321/availability\""), std::string::npos);
+        EXPECT_NE(p.find("\"identifiers\":[\"pelmar_4321\"]"), std::string::npos);
+        EXPECT_NE(p.find("\"serial_number\":\"4321\""), std::string::npos);
+        EXPECT_NE(p.find("\"sw_version\":\"3.1\\\"a\""), std::string::npos) << p;
+        EXPECT_NE(p.find("\"origin\":{\"name\":\"pelmar\",\"sw_version\":\"0.1.0\"}"),
+                  std::string::npos);
+        EXPECT_NE(p.find("\"expire_after\":30"), std::string::npos);
+    }
+    EXPECT_NE(messages[2].payload.find("\"unit_of_measurement\":\"µSv/h\""), std::string::npos);
+    EXPECT_NE(messages[2].payload.find("value_json.mode == 1 else"), std::string::npos);
+    EXPECT_NE(messages[3].payload.find("\"state_class\":\"total_increasing\""), std::string::npos);
+    EXPECT_NE(messages[6].payload.find("value_json.alarm"), std::string::npos);
 }
 
 }  // namespace

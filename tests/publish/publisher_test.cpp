@@ -247,7 +247,7 @@ struct WithDiscovery : PublisherFixture {
     WithDiscovery() : PublisherFixture(Discovery()) {}
 };
 
-TEST_F(WithDiscovery, ConfigsGoAtConnectAndAgainWhenTheModeAndSoTheUnitChanges) {
+TEST_F(WithDiscovery, ConfigsGoAtEachConnectAndNotWhenTheModeChanges) {
     publisher.OnSample(SampleOf(1, 0.1));
     publisher.OnConnected();
     auto configs = [this] {
@@ -255,13 +255,26 @@ TEST_F(WithDiscovery, ConfigsGoAtConnectAndAgainWhenTheModeAndSoTheUnitChanges) 
         for (const Message& m : transport.handed) n += m.topic.rfind("homeassistant/", 0) == 0;
         return n;
     };
-    EXPECT_EQ(configs(), 2);
-    publisher.OnSample(SampleOf(1, 0.2));
-    EXPECT_EQ(configs(), 2);
+    EXPECT_EQ(configs(), 7);
     publisher.OnSample(SampleOf(2, 5));
-    EXPECT_EQ(configs(), 4);
-    EXPECT_NE(transport.handed[transport.handed.size() - 3].payload.find("\"мкЗв\""),
-              std::string::npos);
+    publisher.OnSample(SampleOf(0, 2380));
+    EXPECT_EQ(configs(), 7) << "every quantity has its entity: a new mode needs no new config";
+    publisher.OnConnectionLost();
+    publisher.OnConnected();
+    EXPECT_EQ(configs(), 14);
+}
+
+TEST_F(PublisherFixture, EachBrokerOfAListHasItsProblemSaidOnceAndTheOneThatAnsweredIsNamed) {
+    publisher.SetBrokerName("mqtt://a:1883,b:1883/site");
+    publisher.OnSample(SampleOf(1, 0.1));
+    for (int round = 0; round < 3; ++round) {
+        publisher.OnProblem("cannot reach mqtt://a:1883/site: Connection refused");
+        publisher.OnProblem("cannot reach mqtt://b:1883/site: Connection refused");
+    }
+    ASSERT_EQ(log.lines.size(), 2U);
+    publisher.OnConnected("mqtt://b:1883/site");
+    ASSERT_EQ(log.lines.size(), 3U);
+    EXPECT_EQ(log.lines[2], "pelmar: mqtt: publishing to mqtt://b:1883/site");
 }
 
 TEST_F(PublisherFixture, FinishWaitsForTheQueueThenSaysOfflineRetained) {

@@ -125,7 +125,7 @@ bool MosquittoTransport::Publish(const publish::Message& message, int& id) {
     return rc == MOSQ_ERR_SUCCESS;
 }
 
-int MosquittoTransport::Connect() {
+int MosquittoTransport::Connect(const publish::BrokerHost& broker) {
     // An MQTT 5 broker sends nothing larger; the library keeps these for its reconnects, and
     // refuses them in 3.1.1.
     mosquitto_property* properties = nullptr;
@@ -136,8 +136,7 @@ int MosquittoTransport::Connect() {
         // keeps one without a clean session.
         mosquitto_property_add_int32(&properties, MQTT_PROP_SESSION_EXPIRY_INTERVAL, 0xffffffffU);
     }
-    const publish::BrokerUrl& url = m_connection.url;
-    const int rc = mosquitto_connect_bind_v5(m_mosq, url.host.c_str(), url.port,
+    const int rc = mosquitto_connect_bind_v5(m_mosq, broker.host.c_str(), broker.port,
                                              m_connection.keepAliveSeconds, nullptr, properties);
     mosquitto_property_free_all(&properties);
     return rc;
@@ -168,9 +167,13 @@ void MosquittoTransport::Run() {
         }
     } finished{*this};
     const publish::BrokerUrl& url = m_connection.url;
-    const std::string where = publish::BrokerUrlText(url);
+    const std::size_t brokers = url.brokers.size();
+    if (brokers == 0) return;
     int backOff = m_connection.backOffFirstSeconds;
-    bool first = true;
+    // Brokers of the list tried since the last session that worked, its own included: the
+    // back-off comes only when every one has been tried.
+    std::size_t tried = 0;
+    m_current = 0;
     for (;;) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -183,12 +186,17 @@ void MosquittoTransport::Run() {
         m_connackRefused = false;
         errno = 0;
         // Blocking here is the network thread's own business: name, TCP and TLS handshake.
-        const int rc = first ? Connect() : mosquitto_reconnect(m_mosq);
+        // A connect to another node of the list keeps the client's messages in flight, sent
+        // again there in their order, and its last will.
+        const int rc = Connect(url.brokers[m_current]);
         KeepErrno(rc);
-        int failure = rc;
-        if (rc == MOSQ_ERR_SUCCESS) {
-            first = false;
-            failure = Serve();
+        const int failure = rc == MOSQ_ERR_SUCCESS ? Serve() : rc;
+        // RabbitMQ 3.10 closes an MQTT 5 CONNECT without any CONNACK: where no broker has
+        // answered one yet, a connection that took the CONNECT and ended unanswered is asked
+        // again at once in 3.1.1, which every broker speaks; a failure then is said.
+        if (rc == MOSQ_ERR_SUCCESS && !m_connackSeen && !Stopping() &&
+            m_protocol == MQTT_PROTOCOL_V5 && m_refusedPacket == 0) {
+            m_fallBack = true;
         }
         // The TLS handshake fails in the connect or in the first turns of the loop, and the
         // library calls back for neither; a refused CONNACK has been said by OnConnack (the
@@ -196,7 +204,7 @@ void MosquittoTransport::Run() {
         if (!SessionUp() && !Stopping() && !m_fallBack && !m_connackRefused &&
             failure != MOSQ_ERR_SUCCESS && failure != MOSQ_ERR_CONN_REFUSED &&
             m_publisher != nullptr) {
-            m_publisher->OnProblem("cannot reach " + where + ": " + Describe(failure));
+            m_publisher->OnProblem("cannot reach " + CurrentBroker() + ": " + Describe(failure));
         }
         bool hadSession = false;
         {
@@ -209,14 +217,26 @@ void MosquittoTransport::Run() {
             m_fallBack = false;
             m_protocol = MQTT_PROTOCOL_V311;
             mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-            first = true;
             continue;
         }
-        // After a session that worked, the first try comes soon; refusals back off further.
-        backOff = hadSession ? m_connection.backOffFirstSeconds : backOff;
+        // After a session that worked, the next broker is tried at once and the first retry of
+        // the same one comes soon; refusals back off further.
+        if (hadSession) {
+            tried = 1;
+            backOff = m_connection.backOffFirstSeconds;
+        } else {
+            ++tried;
+        }
+        m_current = (m_current + 1) % brokers;
+        if (tried < brokers) continue;
         if (!WaitBackOff(backOff)) return;
         backOff = std::min(backOff * 2, m_connection.backOffMaxSeconds);
+        tried = 0;
     }
+}
+
+std::string MosquittoTransport::CurrentBroker() const {
+    return publish::BrokerUrlText(m_connection.url, m_current);
 }
 
 // The library's own loop waits in select(), which cannot take a descriptor past FD_SETSIZE
@@ -250,6 +270,13 @@ int MosquittoTransport::Serve() {
         errno = 0;
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             rc = mosquitto_loop_read(m_mosq, 1);
+        }
+        // The library sends again what was in flight only after its connect callback has
+        // returned; the publisher hears of the connection here, after that, so that nothing
+        // newer overtakes those messages.
+        if (rc == MOSQ_ERR_SUCCESS && m_connackPending) {
+            m_connackPending = false;
+            if (m_publisher != nullptr) m_publisher->OnConnected(CurrentBroker());
         }
         if (rc == MOSQ_ERR_SUCCESS && mosquitto_socket(m_mosq) >= 0 &&
             ((fds[0].revents & POLLOUT) != 0 || mosquitto_want_write(m_mosq))) {
@@ -299,12 +326,13 @@ bool MosquittoTransport::WaitBackOff(int seconds) {
 }
 
 void MosquittoTransport::OnConnack(int code) {
+    m_connackSeen = true;
     if (code == 0) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_sessionUp = true;
         }
-        if (m_publisher != nullptr) m_publisher->OnConnected();
+        m_connackPending = true;
         return;
     }
     if (m_protocol == MQTT_PROTOCOL_V5 && (code == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION ||
@@ -316,13 +344,13 @@ void MosquittoTransport::OnConnack(int code) {
     if (m_publisher != nullptr) {
         const char* reason = m_protocol == MQTT_PROTOCOL_V5 ? mosquitto_reason_string(code)
                                                             : mosquitto_connack_string(code);
-        m_publisher->OnProblem(publish::BrokerUrlText(m_connection.url) +
-                               " refused the connection: " + Sentence(reason));
+        m_publisher->OnProblem(CurrentBroker() + " refused the connection: " + Sentence(reason));
     }
 }
 
 void MosquittoTransport::OnDisconnect(int code) {
     KeepErrno(code);
+    m_connackPending = false;
     bool wasUp = false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -331,12 +359,10 @@ void MosquittoTransport::OnDisconnect(int code) {
     if (m_publisher == nullptr) return;
     m_publisher->OnConnectionLost();
     if (wasUp && code != MOSQ_ERR_SUCCESS) {
-        m_publisher->OnProblem("lost the connection to " +
-                               publish::BrokerUrlText(m_connection.url) + ": " + Describe(code));
+        m_publisher->OnProblem("lost the connection to " + CurrentBroker() + ": " + Describe(code));
     } else if (!wasUp && code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_CONN_REFUSED &&
                !m_connackRefused && !m_fallBack) {
-        m_publisher->OnProblem("cannot reach " + publish::BrokerUrlText(m_connection.url) + ": " +
-                               Describe(code));
+        m_publisher->OnProblem("cannot reach " + CurrentBroker() + ": " + Describe(code));
     }
 }
 

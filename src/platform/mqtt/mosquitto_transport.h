@@ -55,14 +55,16 @@ public:
 
 private:
     void Run();
-    int Connect();  // the first connect, with the session's MQTT 5 properties
-    int Serve();    // one connection's life; the library's reason it ended
+    // A connect to one broker of the list, with the session's MQTT 5 properties.
+    int Connect(const publish::BrokerHost& broker);
+    int Serve();  // one connection's life; the library's reason it ended
     void Wake();
     bool WaitBackOff(int seconds);  // false when stopping
     bool Stopping();
     bool SessionUp();
     int KeepErrno(int code);  // notes errno when `code` says the system failed; returns `code`
     std::string Describe(int code);
+    std::string CurrentBroker() const;  // the broker of the list being tried, for messages
 
     MqttConnection m_connection;
     publish::Publisher* m_publisher = nullptr;
@@ -73,12 +75,15 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
     bool m_finished = false;
-    bool m_abandoned = false;  // the thread outlived Stop and was left to the process's end   //
-                               // the network thread has returned
-    bool m_sessionUp = false;  // CONNACK accepted since the last connect
-    std::string m_lastError;   // the library's last error line, for TLS failures
-    int m_protocol = 5;        // MQTT 5 until the broker says it speaks 3.1.1 only
+    bool m_abandoned = false;   // the thread outlived Stop and was left to the process's end   //
+                                // the network thread has returned
+    bool m_sessionUp = false;   // CONNACK accepted since the last connect
+    std::size_t m_current = 0;  // the broker of the list tried; the network thread's own
+    bool m_connackPending = false;  // accepted, not yet told the publisher; the same
+    std::string m_lastError;        // the library's last error line, for TLS failures
+    int m_protocol = 5;             // MQTT 5 until the broker says it speaks 3.1.1 only
     bool m_fallBack = false;
+    bool m_connackSeen = false;         // any CONNACK this try, accepted or refused
     bool m_connackRefused = false;      // this try's CONNACK refused, and said so   // the broker
                                         // refused MQTT 5: the next try is at once, in 3.1.1
     std::uint64_t m_refusedPacket = 0;  // the size of a packet the guard refused, this try

@@ -124,6 +124,7 @@ std::unique_ptr<OptionalSink> Publishing::Make(const PanelOptions& options, std:
     publish::PublisherOptions publisherOptions;
     publisherOptions.prefix = url.url.prefix;
     publisherOptions.discovery = options.haDiscovery;
+    publisherOptions.version = PELMAR_VERSION;
     // The meter's identity comes with the panel's stream, at the connect.
     parts->publisher = std::make_unique<publish::Publisher>(std::move(publisherOptions),
                                                             parts->transport, parts->log);
