@@ -129,13 +129,14 @@ wait_for() {
 }
 
 # start_panel LOG [OPTIONS...]: a fresh stand-in whose source drives the gamma reading past
-# its threshold of 0.30 about five seconds after it starts, and the panel on it, which has the focus
+# its threshold of 0.30 about nine seconds after it starts (time for a slow start, such as
+# under the sanitizers), and the panel on it, which has the focus
 # when it shows (there is no window manager) and gives it to the other window at once; sets
 # panel_pid and panel_window.
 start_panel() {
     local log=$1
     shift
-    mount_meter_sim "$sim" "$mnt" "$work/sim.out" --log "$log" --source 5:4 || exit 1
+    mount_meter_sim "$sim" "$mnt" "$work/sim.out" --log "$log" --source 5:8 || exit 1
     QT_QPA_PLATFORM=xcb PELMAR_DRIVE_D="$mnt" PELMAR_TRACE_TITLE="$work/title.txt" \
         "$pelmar" "$@" >"$work/panel.out" 2>&1 &
     panel_pid=$!
@@ -174,7 +175,7 @@ for where in "no bus" "no service"; do
         QT_LOGGING_RULES="pelmar.notify=true" start_panel "$work/noservice.log"
         said='pelmar.notify: no notification service on the session bus: '
     fi
-    wait_for "^$said" "$work/panel.out" 100 || fail "$where: the diagnostics said nothing"
+    wait_for "^$said" "$work/panel.out" 200 || fail "$where: the diagnostics said nothing"
     meter_command C1000
     sleep 2
     meter_command C0.3
@@ -196,20 +197,20 @@ grep -q ready "$work/fake.out" || fail "fake-notifications did not start: $(cat 
 # The operator looks at the panel when the alarm begins: nothing is told.
 start_panel "$work/active.log"
 xdotool windowfocus --sync "$panel_window" 2>/dev/null
-sleep 8
+sleep 12
 check "the panel in front: nothing told" [ "$(notify_lines Notify)" = 0 ]
 stop_panel "$work/active.log"
 check "the panel in front: nothing to close at the end" [ "$(notify_lines Close)" = 0 ]
 
 # --no-notify: nothing told, with the operator away.
 start_panel "$work/off.log" --no-notify
-sleep 8
+sleep 12
 check "--no-notify: nothing told" [ "$(notify_lines Notify)" = 0 ]
 stop_panel "$work/off.log"
 
 # The operator away: the onset, once while it lasts.
 start_panel "$work/away.log"
-wait_for '^Notify id=1 ' "$record" 100 || fail "no notification of the alarm's onset"
+wait_for '^Notify id=1 ' "$record" 200 || fail "no notification of the alarm's onset"
 sleep 4
 mapfile -t told < <(grep -A2 '^Notify' "$record")
 check "one notification while the alarm lasts: ${told[*]}" [ "${#told[@]}" -eq 3 ]
