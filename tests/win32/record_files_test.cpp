@@ -73,6 +73,17 @@ bool RunOnHost(const std::string& program, const std::vector<std::string>& args)
     return ended;
 }
 
+// What the path names once the host's program has done its work: start /wait may return
+// before a host program it launched has finished, so the answer is awaited, within a bound.
+RecordPathState PathStateOnceItIs(RecordFile& file, RecordPathState wanted) {
+    RecordPathState state = file.PathState();
+    for (int i = 0; i < 200 && state != wanted; ++i) {
+        Sleep(50);
+        state = file.PathState();
+    }
+    return state;
+}
+
 TEST(Win32RecordFiles, CreatesAppendsAndTellsTheHeadAndTheLastByte) {
     TempFile csv(L"pelmar-record-test.csv");
     Win32RecordFiles files;
@@ -143,11 +154,12 @@ TEST(Win32RecordFiles, TellsWhenItsPathNoLongerNamesTheFileOpen) {
     const std::string hostOther = HostPath(other.Path());
     std::string reason;
     ASSERT_TRUE(RunOnHost("/bin/mv", {hostOther, hostCsv}));
-    EXPECT_EQ(opened.file->PathState(), RecordPathState::Replaced);
+    EXPECT_EQ(PathStateOnceItIs(*opened.file, RecordPathState::Replaced),
+              RecordPathState::Replaced);
     EXPECT_TRUE(opened.file->Append("line\r\n", reason)) << reason;
     ASSERT_TRUE(RunOnHost("/bin/rm", {hostCsv}));
+    EXPECT_EQ(PathStateOnceItIs(*opened.file, RecordPathState::Deleted), RecordPathState::Deleted);
     EXPECT_FALSE(csv.Exists());
-    EXPECT_EQ(opened.file->PathState(), RecordPathState::Deleted);
     EXPECT_TRUE(opened.file->Append("line\r\n", reason)) << reason;
 }
 
