@@ -14,25 +14,8 @@ sim=$2
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; [ -f "$work/panel.err" ] && sed 's/^/  stderr: /' "$work/panel.err"; exit 1; }
 
-[ -e /dev/fuse ] || skip "no /dev/fuse"
-command -v fusermount3 >/dev/null || skip "fusermount3 is not installed"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-record-path.XXXXXX")
-mnt=$work/meter
+meter_sim_rig pelmar-record-path
 record=$work/readings.csv
-mkdir "$mnt"
-sim_pid=
-panel_pid=
-cleanup() {
-    [ -n "$panel_pid" ] && kill -9 "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null
-    if [ -n "$sim_pid" ]; then
-        kill "$sim_pid" 2>/dev/null
-        wait "$sim_pid" 2>/dev/null
-    fi
-    mountpoint -q "$mnt" && fusermount3 -u "$mnt"
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 mount_meter_sim "$sim" "$mnt" "$work/sim.out" --serial 4321
 

@@ -23,3 +23,27 @@ mount_meter_sim() {
     fail "meter-sim did not mount $point"
     return 1
 }
+
+# meter_sim_rig NAME: the rig of a test that runs the panel against the stand-in it mounts:
+# FUSE checked (skip), a work folder NAME.XXXXXX with the mount point `mnt` in it, and at exit
+# the panel (`panel_pid`) killed, the stand-in (`sim_pid`) ended, unmounted and the folder gone.
+meter_sim_rig() {
+    [ -e /dev/fuse ] || skip "no /dev/fuse"
+    command -v fusermount3 >/dev/null || skip "fusermount3 is not installed"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+    mnt=$work/meter
+    mkdir "$mnt"
+    sim_pid=
+    panel_pid=
+    trap meter_sim_rig_cleanup EXIT
+}
+
+meter_sim_rig_cleanup() {
+    [ -n "$panel_pid" ] && kill -9 "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null
+        wait "$sim_pid" 2>/dev/null
+    fi
+    mountpoint -q "$mnt" && fusermount3 -u "$mnt"
+    rm -rf "$work"
+}
