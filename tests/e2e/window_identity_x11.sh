@@ -54,6 +54,9 @@ start_xvfb "$work" || exit 1
 # The toolkit's runtime folder, caches and settings stay in this run's folder.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+# No session bus here, and none started: where dbus-launch is installed, the D-Bus library
+# would start one for this display and note it in the home folder.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 QT_QPA_PLATFORM=xcb PELMAR_DRIVE_D="$mnt" PELMAR_TRACE_TITLE="$title" \
     "$pelmar" >"$work/panel.out" 2>&1 &
 panel_pid=$!
