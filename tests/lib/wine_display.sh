@@ -29,6 +29,8 @@ new_wine_prefix() {
     # goes with the run's folder instead of staying in /tmp.
     export TMPDIR=$1.tmp
     mkdir -p "$TMPDIR"
+    # Wine's sound driver would link PulseAudio's runtime folder from ~/.config/pulse.
+    export PULSE_RUNTIME_PATH=$TMPDIR/pulse
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
     wineboot --init >"$1.boot" 2>&1 || { echo "FAIL: wineboot failed: $(tail -5 "$1.boot")"; return 1; }
     wineserver -w
