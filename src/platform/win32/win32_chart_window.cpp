@@ -64,15 +64,26 @@ void RegisterClasses(HINSTANCE module) {
     }
 }
 
+// The layout sizes its texts by an average character. The font's own average is weighted
+// to lower-case Latin; the chart's texts are digits, colons and Cyrillic, wider in most faces
+// (Wine's DejaVu Sans by a fifth), so the average is taken over texts like the chart's, and
+// the cursor's box holds its reading.
+constexpr const char* kChartLikeText = "16:02:03–16:04:23, 0.10–0.15 мкЗв/ч, Нет данных";
+
 history::ChartMetrics MetricsOf(HWND hwnd, HFONT font) {
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
+    const std::wstring text = Utf16(kChartLikeText);
+    const int length = static_cast<int>(text.size());
+    SIZE like{};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &like);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
-    return history::ChartMetrics{tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 7,
-                                 tm.tmHeight > 0 ? tm.tmHeight : 15};
+    const int average = std::max(static_cast<int>(tm.tmAveCharWidth),
+                                 static_cast<int>((like.cx + length - 1) / length));
+    return history::ChartMetrics{average > 0 ? average : 7, tm.tmHeight > 0 ? tm.tmHeight : 15};
 }
 
 // The widest of the texts in the font, in pixels.
