@@ -103,7 +103,8 @@ struct ExploreRig : ChartWindowRig {
     std::chrono::system_clock::time_point newest;
 };
 
-milliseconds Apart(std::chrono::system_clock::time_point a, std::chrono::system_clock::time_point b) {
+milliseconds Apart(std::chrono::system_clock::time_point a,
+                   std::chrono::system_clock::time_point b) {
     return std::chrono::abs(duration_cast<milliseconds>(a - b));
 }
 
@@ -191,7 +192,8 @@ TEST(Win32ChartExplore, KeysZoomPanAndFollowTheLiveEnd) {
     }
     const auto end = rig.End();
     rig.Key(VK_LEFT);
-    EXPECT_EQ(duration_cast<milliseconds>(end - rig.End()), duration_cast<milliseconds>(rig.Length() * history::kPanStep));
+    EXPECT_EQ(duration_cast<milliseconds>(end - rig.End()),
+              duration_cast<milliseconds>(rig.Length() * history::kPanStep));
     EXPECT_FALSE(rig.Controller().FollowsLive());
     rig.Key(VK_LEFT);
     rig.Key(VK_RIGHT);
@@ -249,7 +251,8 @@ TEST(Win32ChartExplore, CursorTextIsReadWithTheSummaryAndTheKeys) {
 TEST(Win32ChartExplore, QuantityListAndLogCheckChooseWhatIsDrawn) {
     ExploreRig rig;
     HWND list = rig.Chart().QuantityList();
-    ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(std::size(text::kModeItems)));
+    ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0),
+              static_cast<LRESULT>(std::size(text::kModeItems)));
     for (int i = 0; i < static_cast<int>(std::size(text::kModeItems)); ++i) {
         wchar_t item[64] = {};
         SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
@@ -324,7 +327,8 @@ std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
     if (file == INVALID_HANDLE_VALUE) return bytes;
     bytes.resize(GetFileSize(file, nullptr));
     DWORD got = 0;
-    if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    if (!bytes.empty())
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     bytes.resize(got);
     CloseHandle(file);
     return bytes;
@@ -377,23 +381,28 @@ TEST(Win32ChartExplore, SavedPictureIsTheChartAsDrawn) {
     const std::size_t rows = (std::size_t{read.width} * 3 + 1) * read.height;
     EXPECT_EQ(png.size(), 8 + 25 + 12 + (2 + rows + 5 * ((rows + 65534) / 65535) + 4) + 12);
     // The same pixels as the layout painted into a picture of its own here.
-    const RgbPicture drawn = ChartPicture(rig.Layout(), reinterpret_cast<HFONT>(SendMessageW(
-                                                            rig.Chart().SaveButton(), WM_GETFONT, 0, 0)));
+    const RgbPicture drawn = ChartPicture(
+        rig.Layout(),
+        reinterpret_cast<HFONT>(SendMessageW(rig.Chart().SaveButton(), WM_GETFONT, 0, 0)));
     ASSERT_EQ(drawn.rgb.size(), read.argb.size() * 3);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < read.argb.size(); ++i) {
         const std::uint32_t expected = 0xFF000000u | std::uint32_t{drawn.rgb[i * 3]} << 16 |
-                                       std::uint32_t{drawn.rgb[i * 3 + 1]} << 8 | drawn.rgb[i * 3 + 2];
+                                       std::uint32_t{drawn.rgb[i * 3 + 1]} << 8 |
+                                       drawn.rgb[i * 3 + 2];
         differing += read.argb[i] != expected ? 1 : 0;
     }
     EXPECT_EQ(differing, 0u);
     // The plot's white and the reading's ink are there.
     const history::Rgb plot = history::RgbOf(history::Fill::Plot);
     const history::ChartRect& r = rig.Layout().plot;
-    const std::uint32_t inside = read.argb[std::size_t(r.top + 2) * read.width + std::size_t(r.left + 2)];
-    EXPECT_EQ(inside, 0xFF000000u | std::uint32_t{plot.r} << 16 | std::uint32_t{plot.g} << 8 | plot.b);
+    const std::uint32_t inside =
+        read.argb[std::size_t(r.top + 2) * read.width + std::size_t(r.left + 2)];
+    EXPECT_EQ(inside,
+              0xFF000000u | std::uint32_t{plot.r} << 16 | std::uint32_t{plot.g} << 8 | plot.b);
     const history::Rgb ink = history::RgbOf(history::Ink::Reading);
-    const std::uint32_t reading = 0xFF000000u | std::uint32_t{ink.r} << 16 | std::uint32_t{ink.g} << 8 | ink.b;
+    const std::uint32_t reading =
+        0xFF000000u | std::uint32_t{ink.r} << 16 | std::uint32_t{ink.g} << 8 | ink.b;
     EXPECT_NE(std::find(read.argb.begin(), read.argb.end(), reading), read.argb.end());
 
     // Ctrl+S from any control asks again.

@@ -21,7 +21,6 @@ COLORREF ColourOf(history::Rgb rgb) {
     return RGB(rgb.r, rgb.g, rgb.b);
 }
 
-
 void FillRects(HDC dc, const std::vector<history::ChartRect>& rects, bool cursorLabels) {
     for (const history::ChartRect& r : rects) {
         if ((r.fill == history::Fill::CursorLabel) != cursorLabels) continue;
@@ -165,8 +164,8 @@ std::wstring ChoosePicturePath(HWND owner, const std::wstring& title, const std:
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = L"png";
-    dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
-                   OFN_EXPLORER;
+    dialog.Flags =
+        OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (!saveFileName(&dialog)) return {};
     return chosen.data();
 }
