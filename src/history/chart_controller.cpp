@@ -114,7 +114,14 @@ void ChartController::DragBy(int dx) {
     if (m_stream == nullptr || dx == 0) return;
     if (m_live) m_view = Limited({Limits().newest, m_view.length}, Limits());
     const int plotWidth = std::max(1, m_layout.plot.width);
-    MoveTo(PanBy(m_view, -PixelsToTime(m_view, dx, plotWidth), Limits()));
+    // No drag goes further than the samples reach, so a wild one cannot overflow the clock.
+    const ViewLimits limits = Limits();
+    const int most = static_cast<int>(std::min<long long>(
+        1'000'000,
+        static_cast<long long>(plotWidth) *
+            ((limits.newest - limits.oldest) / std::max(Clock::duration(1), m_view.length) + 2)));
+    dx = std::clamp(dx, -most, most);
+    MoveTo(PanBy(m_view, -PixelsToTime(m_view, dx, plotWidth), limits));
 }
 
 bool ChartController::Key(ChartKey key) {

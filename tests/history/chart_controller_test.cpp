@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -483,6 +486,78 @@ TEST(ChartController, AnEmptyHistoryThenTheFirstSampleChoosesTheQuantity) {
     rig.stream.Take(At(0, 12, MODE_ALPHA));
     EXPECT_EQ(rig.chart.Quantity(), MODE_ALPHA);
     EXPECT_EQ(rig.chart.Layout().figures.count, 1u);
+}
+
+// What a window may pass on from a wild mouse or a broken driver leaves a view within its
+// limits and a chart inside the window.
+TEST(ChartController, WildInputKeepsTheViewWithinItsLimits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::function<void(ChartController&)> act;
+    } cases[] = {
+        {"zoom by NaN", [&](ChartController& c) { c.ZoomAt(nan, 300); }},
+        {"zoom by 0", [](ChartController& c) { c.ZoomAt(0, 300); }},
+        {"zoom by -2", [](ChartController& c) { c.ZoomAt(-2, 300); }},
+        {"zoom by infinity", [&](ChartController& c) { c.ZoomAt(inf, 300); }},
+        {"zoom by 1e300 far off", [](ChartController& c) { c.ZoomAt(1e300, 1'000'000); }},
+        {"zoom by 1e-300", [](ChartController& c) { c.ZoomAt(1e-300, -7); }},
+        {"drag by the most", [](ChartController& c) { c.DragBy(INT_MAX); }},
+        {"drag by the least", [](ChartController& c) { c.DragBy(INT_MIN); }},
+        {"point far away", [](ChartController& c) { c.PointAt(INT_MIN, INT_MAX); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.Feed(0, 7199);
+        rig.stream.Take(At(7200, nan));
+        rig.chart.Open();
+        rig.chart.Key(ChartKey::PanEarlier);
+        c.act(rig.chart);
+        const ViewWindow& v = rig.chart.View();
+        EXPECT_GE(v.length, minutes(1));
+        EXPECT_LE(v.length, hours(24));
+        EXPECT_LE(v.end, kNoon + seconds(7200));
+        EXPECT_TRUE(v.Start() >= kNoon || rig.chart.FollowsLive());
+        const ChartLayout& layout = rig.chart.Layout();
+        for (const ChartLine& l : layout.lines) {
+            EXPECT_TRUE(l.x1 >= 0 && l.x2 < layout.width && l.y1 >= 0 && l.y2 < layout.height);
+        }
+        EXPECT_GT(layout.figures.count, 0u);
+    }
+}
+
+// A week's record zoomed out whole: every sample in the chart, its days named on the axis.
+TEST(ChartController, AWeekZoomedOutWholeShowsEverySampleAndItsDays) {
+    constexpr int kWeek = 7 * 86'400;
+    Rig rig(kWeek / 60 + 1);
+    for (int i = 0; i <= kWeek; i += 60) rig.stream.Take(At(i, 0.12));
+    rig.chart.Open();
+    rig.chart.ZoomAt(1e6, -1);
+    EXPECT_EQ(rig.chart.View().length, seconds(kWeek));
+    EXPECT_TRUE(rig.chart.FollowsLive());
+    EXPECT_EQ(rig.chart.Layout().figures.count, static_cast<std::size_t>(kWeek / 60 + 1));
+    EXPECT_EQ(rig.surface.summary.rfind("График за 7 сут:", 0), 0u) << rig.surface.summary;
+    const std::vector<std::string> texts = TextsOf(rig.chart.Layout());
+    for (const char* day : {"18.05", "20.05", "22.05"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), day), texts.end()) << day;
+    }
+}
+
+TEST(ChartController, LengthsAreNamedInTheirUnits) {
+    const struct {
+        std::chrono::system_clock::duration length;
+        const char* text;
+    } cases[] = {
+        {seconds(0), "0 с"},         {seconds(59), "59 с"},
+        {minutes(1), "1 мин"},       {seconds(450), "7 мин 30 с"},
+        {hours(1), "1 ч"},           {minutes(75), "1 ч 15 мин"},
+        {hours(24), "24 ч"},         {hours(47) + seconds(59 * 60 + 40), "48 ч"},
+        {hours(48), "2 сут"},        {hours(76), "3 сут 4 ч"},
+        {milliseconds(1500), "2 с"}, {-seconds(5), "0 с"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LengthText(c.length), c.text);
 }
 
 TEST(PictureName, FromTheLocalClock) {
