@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "history/chart_controller.h"
 #include "history/record_reader.h"
 #include "panel/record_line.h"
@@ -26,14 +26,7 @@ using std::chrono::seconds;
 constexpr long kDay = 86'400;
 
 Sample SampleAt(long second) {
-    Sample s;
-    s.time = std::chrono::system_clock::time_point(seconds(1'800'000'000 + second));
-    s.mode = 1;
-    s.value = static_cast<double>(8 + (second * 7919) % 9 + (second % 3600 < 60 ? 40 : 0)) / 100;
-    s.threshold = 0.3;
-    s.alarm = s.value > s.threshold;
-    s.background = 0.11;
-    return s;
+    return pelmar::bench::PollAt(second);
 }
 
 // A chart window's area as it opens, always on screen.
@@ -97,13 +90,20 @@ void BM_TickController(benchmark::State& state) {
 
 // A zoom in and out again about a pixel of a day's chart, or a drag back and forth: each
 // step is one redraw (the columns of the moved view made from the history, then laid out).
-void BM_ZoomRedrawOfADay(benchmark::State& state) {
+struct ADayOnScreen {
+    ADayOnScreen() {
+        for (long second = 0; second < kDay; ++second) stream.Take(SampleAt(second));
+        chart.Open();
+        chart.SetSpan(ChartSpan::OneDay);
+    }
     SampleStream stream;
-    for (long second = 0; second < kDay; ++second) stream.Take(SampleAt(second));
     Area area;
-    ChartController chart(stream, area, kZone);
-    chart.Open();
-    chart.SetSpan(ChartSpan::OneDay);
+    ChartController chart{stream, area, kZone};
+};
+
+void BM_ZoomRedrawOfADay(benchmark::State& state) {
+    ADayOnScreen day;
+    ChartController& chart = day.chart;
     chart.ZoomAt(kZoomStepIn, 200);
     const int x = chart.Layout().plot.left + chart.Layout().plot.width / 3;
     bool in = true;
@@ -114,12 +114,8 @@ void BM_ZoomRedrawOfADay(benchmark::State& state) {
 }
 
 void BM_PanRedrawOfADay(benchmark::State& state) {
-    SampleStream stream;
-    for (long second = 0; second < kDay; ++second) stream.Take(SampleAt(second));
-    Area area;
-    ChartController chart(stream, area, kZone);
-    chart.Open();
-    chart.SetSpan(ChartSpan::OneDay);
+    ADayOnScreen day;
+    ChartController& chart = day.chart;
     chart.ZoomAt(0.5, -1);
     int dx = 40;
     for (auto _ : state) {
@@ -129,43 +125,19 @@ void BM_PanRedrawOfADay(benchmark::State& state) {
 }
 
 // A record of `lines` polls a second apart, in the text the record writes, written to a file
-// of its own line by line (so making it leaves no trace in the resident peak), removed at the
-// end.
-class RecordFile {
-public:
-    explicit RecordFile(long lines) {
-        const char* tmp = std::getenv("TMPDIR");
-        m_path = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_chart_record_XXXXXX";
-        const int fd = mkstemp(m_path.data());
-        if (fd < 0) return;
-        std::FILE* out = fdopen(fd, "wb");
-        if (out == nullptr) {
-            close(fd);
-            return;
-        }
-        pelmar::MeterIdentity identity;
-        identity.serial = 123'456;
-        identity.kind = 4;
-        bool ok = std::fputs(pelmar::RecordHeader().c_str(), out) >= 0;
-        for (long i = 0; i < lines && ok; ++i) {
-            const Sample s = SampleAt(i);
-            ok = std::fputs(pelmar::RecordLine(s, pelmar::LocalInstantOf(s.time), identity).c_str(),
-                            out) >= 0;
-        }
-        m_ok = std::fclose(out) == 0 && ok;
+// line by line, so making it leaves no trace in the resident peak.
+bool WriteRecord(std::FILE* out, long lines) {
+    pelmar::MeterIdentity identity;
+    identity.serial = 123'456;
+    identity.kind = 4;
+    bool ok = std::fputs(pelmar::RecordHeader().c_str(), out) >= 0;
+    for (long i = 0; i < lines && ok; ++i) {
+        const Sample s = SampleAt(i);
+        const std::string line = pelmar::RecordLine(s, pelmar::LocalInstantOf(s.time), identity);
+        ok = std::fputs(line.c_str(), out) >= 0;
     }
-    ~RecordFile() {
-        if (!m_path.empty()) std::remove(m_path.c_str());
-    }
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    const std::string& Path() const { return m_path; }
-    bool Ok() const { return m_ok; }
-
-private:
-    std::string m_path;
-    bool m_ok = false;
-};
+    return ok;
+}
 
 long PeakResidentKiB() {
     rusage usage{};
@@ -179,7 +151,8 @@ long PeakResidentKiB() {
 // process (a --benchmark_filter) for its figure.
 void BM_OpenRecordWhole(benchmark::State& state) {
     const long lines = state.range(0);
-    const RecordFile file(lines);
+    const pelmar::bench::TempFile file("bench_chart_record",
+                                       [&](std::FILE* out) { return WriteRecord(out, lines); });
     if (!file.Ok()) {
         state.SkipWithError("cannot write the record's file");
         return;
