@@ -197,6 +197,9 @@ void ChartController::MakeColumns(const SampleHistory& history, int plotWidth) {
         m_cache.emplace(grid);
         m_cache->Seed(history, grid.ColumnOf(m_view.end));
         CopyColumns(*m_cache, m_columns);
+        m_latest = m_view.end;
+        for (std::size_t i = 0; i < history.Size(); ++i)
+            m_latest = std::max(m_latest, history.TimeAt(i));
     } else {
         m_cache.reset();
         m_columns = ColumnsFor(history, m_quantity, m_view, plotWidth);
@@ -215,7 +218,10 @@ void ChartController::CatchUp(const SampleHistory& history) {
     const ViewLimits limits = Limits();
     if (m_live) {
         const ViewWindow live = Limited({limits.newest, m_view.length}, limits);
-        if (live.length != m_view.length) m_columnsValid = false;
+        // Since the clock was set back, the live end moves over samples taken before that
+        // which the kept columns never saw: they are made again until it has passed them.
+        const bool overtaking = m_latest > m_view.end;
+        if (live.length != m_view.length || overtaking) m_columnsValid = false;
         m_view = live;
         m_stale = true;
         if (!m_columnsValid || !m_cache || added > fresh) {
@@ -224,6 +230,7 @@ void ChartController::CatchUp(const SampleHistory& history) {
         }
         for (std::size_t i = history.Size() - fresh; i < history.Size(); ++i) {
             const Sample s = history[i];
+            m_latest = std::max(m_latest, s.time);
             if (m_cache->Grid().ColumnOf(s.time) < m_cache->EndColumn()) {
                 m_columnsValid = false;  // the clock went back: the columns start again
                 return;

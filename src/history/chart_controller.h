@@ -148,6 +148,9 @@ private:
     ChartMetrics m_metrics;
     // The live view's columns kept from tick to tick; a moved view's made once.
     std::optional<ColumnCache> m_cache;
+    // The latest time of the history's samples, which after a clock set back lies past the
+    // live end.
+    std::chrono::system_clock::time_point m_latest;
     ChartColumns m_columns;
     ChartLayout m_layout;
 };

@@ -31,7 +31,7 @@ const FixedTimeZone kUtc(seconds(0));
 
 class NotingSurface : public ChartSurface {
 public:
-    bool Showing() const override { return true; }
+    bool Showing() const override { return showing; }
     bool Measure(int& w, int& h, ChartMetrics& m) const override {
         w = width;
         h = height;
@@ -41,6 +41,7 @@ public:
     void Repaint() override { ++repaints; }
     void Describe(const std::string& s) override { summary = s; }
 
+    bool showing = true;
     int width = 800, height = 400;
     int repaints = 0;
     std::string summary;
@@ -80,6 +81,55 @@ std::vector<std::string> TextsOf(const ChartLayout& c) {
 bool Ends(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The same primitives, in the same order.
+void ExpectSameDrawing(const ChartLayout& kept, const ChartLayout& afresh) {
+    ASSERT_EQ(kept.lines.size(), afresh.lines.size());
+    for (std::size_t i = 0; i < kept.lines.size(); ++i) {
+        const ChartLine& a = kept.lines[i];
+        const ChartLine& b = afresh.lines[i];
+        ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.ink == b.ink)
+            << "line " << i;
+    }
+    ASSERT_EQ(kept.rects.size(), afresh.rects.size());
+    for (std::size_t i = 0; i < kept.rects.size(); ++i) {
+        const ChartRect& a = kept.rects[i];
+        const ChartRect& b = afresh.rects[i];
+        ASSERT_TRUE(a.left == b.left && a.top == b.top && a.width == b.width &&
+                    a.height == b.height && a.fill == b.fill)
+            << "rect " << i;
+    }
+    EXPECT_EQ(TextsOf(kept), TextsOf(afresh));
+    EXPECT_EQ(kept.summary, afresh.summary);
+}
+
+// Tick by tick the live chart keeps its columns; what it draws is what a layout made afresh
+// from the history draws, through gaps, other modes, alarms, a clock set back and ticks
+// missed while the window was hidden.
+TEST(ChartController, KeptColumnsDrawWhatALayoutMadeAfreshDraws) {
+    Rig rig;
+    rig.chart.Open();
+    int t = 0;
+    for (int i = 0; i < 3000; ++i) {
+        t += i % 97 == 0 ? 4 : 1;  // now and then a missed poll
+        if (i == 2000) t -= 300;   // the clock set back five minutes
+        const int mode = (i / 400) % 3 == 2 ? MODE_SEARCH : MODE_GAMMA;
+        const bool alarm = i % 500 > 450;
+        rig.surface.showing = i % 300 < 250;  // hidden for fifty ticks now and then
+        rig.stream.Take(At(t, alarm ? 0.9 : 0.1 + (i % 11) * 0.01, mode, alarm));
+        if (i % 250 != 249) continue;
+        SCOPED_TRACE(i);
+        rig.chart.Relayout();
+        if (i == 999) rig.chart.SetSpan(ChartSpan::OneHour);
+        if (i == 1999) rig.chart.SetLogScale(true);
+        ChartRequest request;
+        request.mode = rig.chart.Quantity();
+        request.view = rig.chart.View();
+        request.logScale = rig.chart.LogScale();
+        ExpectSameDrawing(rig.chart.Layout(),
+                          LayOutChart(rig.stream.History(), request, 800, 400, {7, 15}, kUtc));
+    }
 }
 
 TEST(ChartController, OpensOnTheNewestModeAndDrawsOtherModesAsGaps) {
