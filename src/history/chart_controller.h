@@ -40,8 +40,8 @@ enum class ChartKey {
     CursorRight,  // Shift+→: one column right (appears at the first column)
 };
 
-// One notch of the wheel towards the user zooms in by this, away out by the other; + and −
-// the same.
+// One notch of the wheel turned away from the operator zooms in by this, towards them out by
+// the other; + and − the same.
 inline constexpr double kZoomStepIn = 0.8;
 inline constexpr double kZoomStepOut = 1.25;
 // A key's pan: this share of the view's length.
