@@ -159,7 +159,10 @@ void BM_OpenRecordWhole(benchmark::State& state) {
     }
     const long before = PeakResidentKiB();
     std::size_t samples = 0;
+    using Steady = std::chrono::steady_clock;
+    Steady::duration reading{}, filling{}, charting{};
     for (auto _ : state) {
+        const Steady::time_point start = Steady::now();
         std::FILE* in = std::fopen(file.Path().c_str(), "rb");
         if (in == nullptr) {
             state.SkipWithError("cannot read the record's file");
@@ -176,15 +179,28 @@ void BM_OpenRecordWhole(benchmark::State& state) {
         }
         std::fclose(in);
         reader.Finish();
+        const Steady::time_point read = Steady::now();
         SampleStream stream(reader.Samples().Size());
+        stream.Reserve(reader.Samples().Size());
         reader.Samples().ForEach(0, [&](const Sample& s) { stream.Take(s); });
+        const Steady::time_point filled = Steady::now();
         Area area;
         ChartController chart(stream, area, kZone);
         chart.Open();
         chart.ZoomAt(1e6, -1);
         samples = chart.Layout().figures.count;
         benchmark::DoNotOptimize(chart.Layout().lines.data());
+        reading += read - start;
+        filling += filled - read;
+        charting += Steady::now() - filled;
     }
+    const auto ms = [&](Steady::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["read_ms"] = ms(reading);
+    state.counters["fill_ms"] = ms(filling);
+    state.counters["chart_ms"] = ms(charting);
     if (samples != static_cast<std::size_t>(lines)) {
         state.SkipWithError("the whole record is not in the chart");
         return;
