@@ -90,13 +90,15 @@ ViewLimits ChartController::Limits() const {
     return limits;
 }
 
-// The view moved by the operator: within its limits, following the live end again when its
-// end came within the last column of the newest sample.
-void ChartController::MoveTo(const ViewWindow& view) {
+// The view moved by the operator: within its limits, following the live end again when it
+// reached the newest sample. A zoom about the last column lands within that column of it,
+// and counts as there; a pan must reach it, or a slow drag's first pixel would snap back.
+void ChartController::MoveTo(const ViewWindow& view, bool zoomed) {
     const ViewLimits limits = Limits();
     m_view = Limited(view, limits);
     const int plotWidth = m_layout.plot.width > 0 ? m_layout.plot.width : 1;
-    m_live = m_view.end >= limits.newest - m_view.length / plotWidth;
+    m_live =
+        m_view.end >= limits.newest - (zoomed ? m_view.length / plotWidth : Clock::duration(0));
     if (m_live) m_view.end = limits.newest;
     m_columnsValid = false;
     Changed();
@@ -107,7 +109,7 @@ void ChartController::ZoomAt(double factor, int x) {
     if (m_live) m_view = Limited({Limits().newest, m_view.length}, Limits());
     const Clock::time_point about =
         x < 0 || m_layout.plot.width <= 0 ? m_view.Start() + m_view.length / 2 : m_layout.TimeAt(x);
-    MoveTo(ZoomAbout(m_view, factor, about, Limits()));
+    MoveTo(ZoomAbout(m_view, factor, about, Limits()), true);
 }
 
 void ChartController::DragBy(int dx) {
@@ -121,7 +123,7 @@ void ChartController::DragBy(int dx) {
         static_cast<long long>(plotWidth) *
             ((limits.newest - limits.oldest) / std::max(Clock::duration(1), m_view.length) + 2)));
     dx = std::clamp(dx, -most, most);
-    MoveTo(PanBy(m_view, -PixelsToTime(m_view, dx, plotWidth), limits));
+    MoveTo(PanBy(m_view, -PixelsToTime(m_view, dx, plotWidth), limits), false);
 }
 
 bool ChartController::Key(ChartKey key) {
@@ -129,7 +131,7 @@ bool ChartController::Key(ChartKey key) {
     const auto pan = [&](double share) {
         if (m_live) m_view = Limited({Limits().newest, m_view.length}, Limits());
         const auto by = std::chrono::duration_cast<Clock::duration>(m_view.length * share);
-        MoveTo(PanBy(m_view, by, Limits()));
+        MoveTo(PanBy(m_view, by, Limits()), false);
     };
     const auto step = [&](int by) {
         m_cursor = StepCursor(m_cursor, by, m_layout.plot.width);

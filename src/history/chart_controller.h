@@ -123,7 +123,7 @@ private:
         Refresh();
     }
     ViewLimits Limits() const;
-    void MoveTo(const ViewWindow& view);
+    void MoveTo(const ViewWindow& view, bool zoomed);
     void CatchUp(const SampleHistory& history);
     void MakeColumns(const SampleHistory& history, int plotWidth);
     ChartRequest Request() const;

@@ -238,6 +238,16 @@ TEST(ChartController, PanStaysWithinTheSamplesAndFollowsAgainAtTheLiveEnd) {
     // → by a tenth of the view each.
     rig.chart.Key(ChartKey::PanLater);
     EXPECT_EQ(rig.chart.View().Start(), kNoon + minutes(1));
+    // A slow drag, a pixel at a time, leaves the live end from its first pixel on.
+    rig.chart.Key(ChartKey::FollowLive);
+    for (int i = 1; i <= 3; ++i) {
+        rig.chart.DragBy(1);
+        EXPECT_FALSE(rig.chart.FollowsLive()) << i;
+        const auto moved = kNoon + seconds(3599) - rig.chart.View().end;
+        EXPECT_NEAR(static_cast<double>(moved.count()),
+                    static_cast<double>(PixelsToTime(rig.chart.View(), i, plotWidth).count()),
+                    3.0);  // the clock's ticks, rounded once a pixel
+    }
     // Dragged back past the newest, it follows the live end again.
     rig.chart.DragBy(-100 * plotWidth);
     EXPECT_TRUE(rig.chart.FollowsLive());
