@@ -101,9 +101,12 @@ void TimeAxis(ChartWork& w) {
     const ChartRect& p = w.out.plot;
     const long long viewS = std::max<long long>(
         1, std::chrono::ceil<seconds>(w.out.columnLength * std::max(1, p.width)).count());
-    long long step = kTimeSteps[std::size(kTimeSteps) - 1];
+    // Room for a label of eight characters at each step; past the table, whole weeks.
+    const long long wanted = viewS * 8 * std::max(1, w.m.charWidth);
+    const long long week = kTimeSteps[std::size(kTimeSteps) - 1];
+    long long step = (wanted / std::max(1, p.width) / week + 1) * week;
     for (long long s : kTimeSteps) {
-        if (s * p.width >= viewS * 8 * w.m.charWidth) {
+        if (s * p.width >= wanted) {
             step = s;
             break;
         }
