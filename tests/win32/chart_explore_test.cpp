@@ -125,6 +125,13 @@ TEST(Win32ChartExplore, WheelZoomsAboutTheMouseInWholeNotches) {
     rig.Wheel(-120, x);
     EXPECT_LE(std::chrono::abs(rig.Length() - before), milliseconds(1));
     EXPECT_LE(Apart(rig.Layout().TimeAt(x), under), column);
+    // Three notches in one message, as a fast wheel sends them: three steps at once.
+    rig.Wheel(3 * WHEEL_DELTA, x);
+    EXPECT_LE(std::chrono::abs(rig.Length() - before * std::pow(history::kZoomStepIn, 3)),
+              milliseconds(1));
+    // The most one message can hold stops at the shortest view.
+    rig.Wheel(32760, x);
+    EXPECT_EQ(rig.Controller().View().length, history::kShortestView);
 }
 
 // With the focus on a span button the button passes the wheel to the window, which zooms the

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -418,8 +420,8 @@ void Win32ChartWindow::PaintArea() {
 }
 
 // The wheel, over the area or over the window when a control has the focus: whole notches
-// zoom about the mouse's column (off the area, about the view's centre); a finer wheel's
-// parts add up to notches.
+// zoom about the mouse's column (off the area, about the view's centre), several at once in
+// one step; a finer wheel's parts add up to notches.
 void Win32ChartWindow::OnWheel(WPARAM wParam, LPARAM lParam) {
     POINT point = PointOf(lParam);  // on the screen
     ScreenToClient(m_area, &point);
@@ -427,9 +429,11 @@ void Win32ChartWindow::OnWheel(WPARAM wParam, LPARAM lParam) {
     GetClientRect(m_area, &client);
     const int x = PtInRect(&client, point) ? static_cast<int>(point.x) : -1;
     m_wheel += GET_WHEEL_DELTA_WPARAM(wParam);
-    for (; m_wheel >= WHEEL_DELTA; m_wheel -= WHEEL_DELTA) m_chart.ZoomAt(history::kZoomStepIn, x);
-    for (; m_wheel <= -WHEEL_DELTA; m_wheel += WHEEL_DELTA)
-        m_chart.ZoomAt(history::kZoomStepOut, x);
+    const int notches = m_wheel / WHEEL_DELTA;
+    if (notches == 0) return;
+    m_wheel -= notches * WHEEL_DELTA;
+    const double step = notches > 0 ? history::kZoomStepIn : history::kZoomStepOut;
+    m_chart.ZoomAt(std::pow(step, std::abs(notches)), x);
 }
 
 bool Win32ChartWindow::OnAreaMessage(UINT message, WPARAM wParam, LPARAM lParam) {
