@@ -205,8 +205,8 @@ TEST(RefreshTimer, NoTwoSamplesShareASecondThoughTheTimerErrs) {
         SCOPED_TRACE(startMs);
         Connected panel;
         TimerClock clock;
-        clock.now = std::chrono::system_clock::time_point(
-            std::chrono::seconds(1'715'940'000) + milliseconds(startMs));
+        clock.now = std::chrono::system_clock::time_point(std::chrono::seconds(1'715'940'000) +
+                                                          milliseconds(startMs));
         panel.dlg.m_stream.SetWallClock(clock);
         constexpr int kMessages = 120;
         int due = 0;

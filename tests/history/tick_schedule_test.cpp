@@ -23,13 +23,13 @@ TEST(TickSchedule, TheFirstTickSetsThePlaceKeptAwayFromTheEdgesInItsOrder) {
         long long sinceEpochMs;
         int nextInMs;  // to the place in the next second
     } cases[] = {
-        {kSecond, 1250},            // on the edge: place 250
-        {kSecond + 1, 1249},        // place 250
-        {kSecond + 400, 1050},      // place 450
-        {kSecond + 500, 1000},      // place 500: a second on
-        {kSecond + 999, 750},       // place 749
-        {-1, 750},                  // 1969-12-31T23:59:59.999: place 749
-        {-1000, 1250},              // 1969-12-31T23:59:59.000: place 250
+        {kSecond, 1250},        // on the edge: place 250
+        {kSecond + 1, 1249},    // place 250
+        {kSecond + 400, 1050},  // place 450
+        {kSecond + 500, 1000},  // place 500: a second on
+        {kSecond + 999, 750},   // place 749
+        {-1, 750},              // 1969-12-31T23:59:59.999: place 749
+        {-1000, 1250},          // 1969-12-31T23:59:59.000: place 250
     };
     for (const auto& c : cases) {
         TickSchedule schedule;
