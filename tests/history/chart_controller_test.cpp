@@ -366,6 +366,61 @@ TEST(ChartController, ACursorOverSeveralSamplesReadsTheirRange) {
     EXPECT_EQ(text.find("–"), 8u) << "a time with seconds, then the column's last" << text;
 }
 
+// Zoomed in to columns shorter than a poll, most columns hold no sample: where the line runs
+// through one, the cursor reads the nearer sample; over a missed poll it reads none.
+TEST(ChartController, ACursorBetweenTwoPollsReadsTheNearerOne) {
+    Rig rig;
+    for (int i = 0; i <= 100; ++i) rig.stream.Take(At(i, 0.10 + 0.01 * (i % 2)));
+    for (int i = 110; i <= 200; ++i) rig.stream.Take(At(i, 0.20));
+    rig.chart.Open();
+    for (int i = 0; i < 40; ++i) rig.chart.Key(ChartKey::ZoomIn);
+    rig.chart.Key(ChartKey::FollowLive);
+    rig.chart.DragBy(rig.chart.Layout().plot.width);  // back a minute: 12:01:20 to 12:02:20
+    ASSERT_EQ(rig.chart.View().length, minutes(1));
+    const int y = rig.chart.Layout().plot.top + 1;
+    const struct {
+        double second;  // the instant under the mouse
+        const char* text;
+    } cases[] = {
+        {100.0, "12:01:40, 0.10 мкЗв/ч"}, {99.3, "12:01:39, 0.11 мкЗв/ч"},
+        {99.7, "12:01:40, 0.10 мкЗв/ч"},  {105.0, ", Нет данных"},
+        {110.4, "12:01:50, 0.20 мкЗв/ч"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.second);
+        const auto when = kNoon + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(k.second));
+        rig.chart.PointAt(rig.chart.Layout().TimeX(when), y);
+        EXPECT_TRUE(Ends(rig.chart.Layout().cursorText, k.text)) << rig.chart.Layout().cursorText;
+    }
+}
+
+// Labels of seconds leave room between them at every short view.
+TEST(ChartController, TimeLabelsOfSecondsDoNotTouch) {
+    for (const int width : {400, 640, 800}) {
+        for (const int length : {60, 100, 300, 600}) {
+            SCOPED_TRACE(std::to_string(width) + " px, " + std::to_string(length) + " s");
+            Rig rig;
+            rig.surface.width = width;
+            rig.Feed(0, 1200);
+            rig.chart.Open();
+            rig.chart.ZoomAt(static_cast<double>(length) / 600, -1);
+            const ChartLayout& c = rig.chart.Layout();
+            std::vector<const ChartText*> labels;
+            for (const ChartText& t : c.texts) {
+                if (t.align == Align::Centre && t.y > c.plot.top + c.plot.height)
+                    labels.push_back(&t);
+            }
+            ASSERT_GE(labels.size(), 2u);
+            for (std::size_t i = 1; i < labels.size(); ++i) {
+                const int room = (static_cast<int>(labels[i]->text.size()) + 3) * 7;
+                EXPECT_GE(labels[i]->x - labels[i - 1]->x, room)
+                    << labels[i - 1]->text << " " << labels[i]->text;
+            }
+        }
+    }
+}
+
 TEST(ChartController, TheKeysWalkTheCursorColumnByColumn) {
     Rig rig;
     rig.Feed(0, 599);
