@@ -163,15 +163,21 @@ OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::stri
         return opened;
     }
     opened.head.assign(head, got);
+    opened.size = static_cast<std::uint64_t>(size.QuadPart);
     if (size.QuadPart > 0) {
-        LARGE_INTEGER last{};
-        last.QuadPart = size.QuadPart - 1;
-        char byte = '\n';
-        DWORD one = 0;
-        if (SetFilePointerEx(raw, last, nullptr, FILE_BEGIN) &&
-            ReadFile(raw, &byte, 1, &one, nullptr) && one == 1) {
-            opened.endsWithNewline = byte == '\n';
+        const LONGLONG tailBytes = static_cast<LONGLONG>(kRecordTailBytes);
+        LARGE_INTEGER from{};
+        from.QuadPart = size.QuadPart > tailBytes ? size.QuadPart - tailBytes : 0;
+        std::string tail(static_cast<std::size_t>(size.QuadPart - from.QuadPart), '\0');
+        DWORD read = 0;
+        if (!SetFilePointerEx(raw, from, nullptr, FILE_BEGIN) ||
+            !ReadFile(raw, &tail[0], static_cast<DWORD>(tail.size()), &read, nullptr)) {
+            opened.reason = SystemMessage(GetLastError());
+            return opened;
         }
+        tail.resize(read);
+        if (!tail.empty()) opened.endsWithNewline = tail.back() == '\n';
+        opened.tail = std::move(tail);
     }
     file->Remember(full);
     opened.file = std::move(file);

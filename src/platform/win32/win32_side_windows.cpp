@@ -1,5 +1,7 @@
-// What the panel opens beside itself on Windows: the chart window, the About box, and the
-// panel's menu offering both, as a context menu and in the system menu.
+// What the panel opens beside itself on Windows: the chart window, a past record's charts, the
+// About box, and the panel's menu offering them, as a context menu and in the system menu.
+#include <algorithm>
+
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_panel_window.h"
 
@@ -27,6 +29,28 @@ void Win32PanelWindow::OpenChart() {
     if (!Live()) return;
     if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, m_run.Dialog()->m_stream);
     m_chart->Open(m_hwnd);
+}
+
+void Win32PanelWindow::OpenRecordView() {
+    if (!Live()) return;
+    const std::string path =
+        (m_chooseRecord != nullptr ? m_chooseRecord : &ChooseRecordToOpen)(m_hwnd);
+    if (path.empty()) return;
+    std::string message;
+    std::unique_ptr<Win32RecordView> view = Win32RecordView::Open(m_module, path, m_hwnd, message);
+    if (view) m_recordViews.push_back(std::move(view));
+    // A refusal, or the lines skipped over the chart that shows the rest.
+    if (!message.empty()) MessageBox(message);
+}
+
+bool Win32PanelWindow::ProcessRecordViews(MSG& msg) {
+    m_recordViews.erase(std::remove_if(m_recordViews.begin(), m_recordViews.end(),
+                                       [](const auto& view) { return !view->Visible(); }),
+                        m_recordViews.end());
+    for (const auto& view : m_recordViews) {
+        if (view->Process(msg)) return true;
+    }
+    return false;
 }
 
 void Win32PanelWindow::DetachChart() {
@@ -101,7 +125,9 @@ void Win32PanelWindow::UpdateSystemMenu(HMENU menu) {
 
 bool Win32PanelWindow::OnSystemCommand(WPARAM command) {
     const int id = static_cast<int>(command & 0xFFF0);
-    if (id != IDM_CHART && id != IDM_RECORD && id != IDM_ABOUTBOX) return false;
+    if (id != IDM_CHART && id != IDM_RECORD && id != IDM_OPEN_RECORD && id != IDM_ABOUTBOX) {
+        return false;
+    }
     Notify(Notification::Command, id);
     return true;
 }
