@@ -1,13 +1,17 @@
 // Arbitrary bytes as a record's file: the reader must hold no more than one line's bytes,
 // read the same samples whatever the chunks the bytes come in, and give each line it reads
-// the same sample when that line is parsed alone.
+// the same sample when that line is parsed alone; loaded as a record to view, the same
+// samples go into a stream just large enough for them.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "history/record_load.h"
 #include "history/record_reader.h"
 
 namespace {
@@ -35,6 +39,23 @@ bool SameSamples(const RecordReader& a, const RecordReader& b) {
     }
     return a.Samples().Runs() == b.Samples().Runs();
 }
+
+// The bytes handed out as a file would, a few at a time.
+class FuzzBytes : public pelmar::history::RecordBytes {
+public:
+    explicit FuzzBytes(std::string_view bytes) : m_bytes(bytes) {}
+    std::uint64_t SizeHint() const override { return m_bytes.size(); }
+    bool Read(char* into, std::size_t room, std::size_t& got, std::string&) override {
+        got = std::min({room, std::size_t{61}, m_bytes.size() - m_at});
+        std::memcpy(into, m_bytes.data() + m_at, got);
+        m_at += got;
+        return true;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_at = 0;
+};
 
 }  // namespace
 
@@ -66,6 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     });
+
+    FuzzBytes file(bytes);
+    const pelmar::history::LoadedRecord loaded = pelmar::history::LoadRecord(file);
+    if ((loaded.stream != nullptr) != (whole.Refusal() == pelmar::history::RecordRefusal::None)) {
+        std::abort();
+    }
+    if (loaded.stream != nullptr &&
+        (loaded.samples != whole.Samples().Size() ||
+         loaded.stream->History().Size() != loaded.samples ||
+         loaded.stream->History().Capacity() != (loaded.samples > 0 ? loaded.samples : 1))) {
+        std::abort();
+    }
 
     // The bytes up to the first line end as one line: parsed alone, a line read is that line.
     const std::string_view line = bytes.substr(0, bytes.find('\n'));
