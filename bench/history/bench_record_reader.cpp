@@ -1,8 +1,8 @@
 // A week's and a month's record read back, as the panel writes it (one line a second): from
-// memory, from a real file in chunks of a mebibyte, and opened into a chart as --view does. The time per line, the heap the
-// samples hold per sample, and the most heap the read held at once (counted at the
-// allocator), which with the program's own few megabytes is what opening a record keeps
-// resident.
+// memory, from a real file in chunks of a mebibyte, and opened into a chart as --view does.
+// The time per line, the heap the samples hold per sample, and the most heap the read held at
+// once (counted at the allocator), which with the program's own few megabytes is what
+// opening a record keeps resident.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
