@@ -10,38 +10,12 @@
 #include "history/chart_controller.h"
 #include "history/record_load.h"
 #include "panel/record.h"
+#include "support/memory_record_file.h"
 #include "support/panel_rig.h"
 #include "support/stepping_wall_clock.h"
 
 namespace pelmar {
 namespace {
-
-// One file in memory, which the save dialog always names.
-class OneFile : public RecordFiles {
-public:
-    OpenedRecordFile Open(const std::string&, const std::string&) override {
-        OpenedRecordFile opened;
-        opened.head = text.substr(0, kRecordHeadBytes);
-        opened.tail = text;
-        opened.size = text.size();
-        opened.endsWithNewline = text.empty() || text.back() == '\n';
-        opened.file = std::make_unique<Appender>(text);
-        return opened;
-    }
-    std::string Choose(const std::string&) override { return "/r.csv"; }
-    std::string text;
-
-private:
-    struct Appender : RecordFile {
-        explicit Appender(std::string& into) : m_into(into) {}
-        bool Append(const std::string& line, std::string&) override {
-            m_into += line;
-            return true;
-        }
-        RecordPathState PathState() override { return RecordPathState::Same; }
-        std::string& m_into;
-    };
-};
 
 // The file's bytes as a platform hands them, a few kilobytes at a time.
 class TextBytes : public history::RecordBytes {
@@ -84,7 +58,7 @@ StatusRecord Reading(int tick) {
 TEST(RecordView, TheChartOfARecordGivesThePanelsFiguresForTheSameView) {
     PanelRig panel;
     SteppingWallClock wall;
-    OneFile file;
+    MemoryRecordFile file;
     panel.dlg.m_stream.SetWallClock(wall);
     panel.KeepRecord(file);
     ASSERT_TRUE(panel.Start());

@@ -186,16 +186,22 @@ OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::stri
 
 // The chooser's DLLs come when the operator first asks for a record: imported, shell32 and
 // comdlg32 (and COM under them) are loaded before the panel is shown.
-std::string Win32RecordFiles::Choose(const std::string& fileName) {
+std::wstring DocumentsFolder() {
     static const auto folderPath =
         SystemFunctionAs<decltype(&::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
+    wchar_t documents[MAX_PATH] = {};
+    if (folderPath == nullptr ||
+        FAILED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
+        return {};
+    }
+    return documents;
+}
+
+std::string Win32RecordFiles::Choose(const std::string& fileName) {
     static const auto saveFileName =
         SystemFunctionAs<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
     if (saveFileName == nullptr) return {};
-    wchar_t documents[MAX_PATH] = {};
-    const bool haveFolder =
-        folderPath != nullptr &&
-        SUCCEEDED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
+    const std::wstring documents = DocumentsFolder();
     std::vector<wchar_t> chosen(32768, L'\0');
     const std::wstring proposed = Utf16(fileName);
     proposed.copy(chosen.data(), chosen.size() - 1);
@@ -206,7 +212,7 @@ std::string Win32RecordFiles::Choose(const std::string& fileName) {
     dialog.lpstrFilter = kFilter;
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = haveFolder ? documents : nullptr;
+    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
     dialog.lpstrTitle = L"Записывать в файл";
     dialog.lpstrDefExt = L"csv";
     // No question about a file that exists: the record appends to it.

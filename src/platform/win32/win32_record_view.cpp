@@ -3,7 +3,6 @@
 #include "platform/win32/win32_record_view.h"
 
 #include <commdlg.h>
-#include <shlobj.h>
 
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_record_bytes.h"
+#include "platform/win32/win32_record_files.h"
 
 namespace pelmar {
 
@@ -35,15 +35,10 @@ Win32RecordView::Win32RecordView(HINSTANCE module, std::unique_ptr<history::Samp
 
 // As the record's save dialog, its DLLs come when first asked for.
 std::string ChooseRecordToOpen(HWND owner) {
-    static const auto folderPath =
-        SystemFunctionAs<decltype(&::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
     static const auto openFileName =
         SystemFunctionAs<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
     if (openFileName == nullptr) return {};
-    wchar_t documents[MAX_PATH] = {};
-    const bool haveFolder =
-        folderPath != nullptr &&
-        SUCCEEDED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
+    const std::wstring documents = DocumentsFolder();
     std::vector<wchar_t> chosen(32768, L'\0');
     static const wchar_t kFilter[] = L"CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
     OPENFILENAMEW dialog{};
@@ -52,7 +47,7 @@ std::string ChooseRecordToOpen(HWND owner) {
     dialog.lpstrFilter = kFilter;
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = haveFolder ? documents : nullptr;
+    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
     dialog.lpstrTitle = L"Открыть запись";
     dialog.Flags =
         OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
