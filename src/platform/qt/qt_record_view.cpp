@@ -37,13 +37,18 @@ QtRecordView::QtRecordView(std::unique_ptr<history::SampleStream> stream, QWidge
 }
 
 QtRecordView::~QtRecordView() {
-    // The panel's children go in their order: the window may be gone before this.
-    delete m_window.data();
+    // The panel's children go in their order: the window may be gone before this. Its own
+    // destruction sends events, which must not reach this half-gone filter.
+    QtChartWindow* window = m_window.data();
+    m_window.clear();
+    if (window == nullptr) return;
+    window->removeEventFilter(this);
+    delete window;
 }
 
 // The chart hides itself when closed; the record's view goes with it.
 bool QtRecordView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window && event->type() == QEvent::Close) {
+    if (event->type() == QEvent::Close && watched == m_window.data()) {
         QMetaObject::invokeMethod(
             this,
             [this] {
