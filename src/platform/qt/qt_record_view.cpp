@@ -49,16 +49,15 @@ QtRecordView::~QtRecordView() {
 // The chart hides itself when closed; the record's view goes with it.
 bool QtRecordView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && watched == m_window.data()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_window != nullptr && m_window->isVisible()) return;  // the close was refused
-                emit Closed();
-                deleteLater();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "AfterClose", Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void QtRecordView::AfterClose() {
+    if (m_window != nullptr && m_window->isVisible()) return;  // the close was refused
+    emit Closed();
+    deleteLater();
 }
 
 std::string ChooseRecordToOpen(QWidget* parent) {

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Once the close has gone through: the view goes, and says so.
+    Q_INVOKABLE void AfterClose();
     QtRecordView(std::unique_ptr<history::SampleStream> stream, QWidget* parent);
 
     // Declared first, so it goes after the window that draws it.
