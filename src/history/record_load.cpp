@@ -39,6 +39,8 @@ LoadedRecord LoadRecord(RecordBytes& bytes) {
     const RecordedSamples samples = reader.TakeSamples();
     loaded.samples = samples.Size();
     loaded.stream = std::make_unique<SampleStream>(std::max<std::size_t>(samples.Size(), 1));
+    // All the room at once: no growth step copies a week's samples.
+    loaded.stream->Reserve(samples.Size());
     samples.ForEach(0, [&](const Sample& sample) { loaded.stream->Take(sample); });
     return loaded;
 }
