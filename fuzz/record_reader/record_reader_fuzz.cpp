@@ -2,7 +2,6 @@
 // read the same samples whatever the chunks the bytes come in, and give each line it reads
 // the same sample when that line is parsed alone; loaded as a record to view, the same
 // samples go into a stream just large enough for them.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,23 +39,6 @@ bool SameSamples(const RecordReader& a, const RecordReader& b) {
     return a.Samples().Runs() == b.Samples().Runs();
 }
 
-// The bytes handed out as a file would, a few at a time.
-class FuzzBytes : public pelmar::history::RecordBytes {
-public:
-    explicit FuzzBytes(std::string_view bytes) : m_bytes(bytes) {}
-    std::uint64_t SizeHint() const override { return m_bytes.size(); }
-    bool Read(char* into, std::size_t room, std::size_t& got, std::string&) override {
-        got = std::min({room, std::size_t{61}, m_bytes.size() - m_at});
-        std::memcpy(into, m_bytes.data() + m_at, got);
-        m_at += got;
-        return true;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_at = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
 
-    FuzzBytes file(bytes);
+    pelmar::history::MemoryRecordBytes file(bytes, 61);
     const pelmar::history::LoadedRecord loaded = pelmar::history::LoadRecord(file);
     if ((loaded.stream != nullptr) != (whole.Refusal() == pelmar::history::RecordRefusal::None)) {
         std::abort();

@@ -3,6 +3,7 @@
 #include "history/record_load.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "history/chart_texts.h"
@@ -17,6 +18,13 @@ namespace {
 constexpr std::size_t kChunkBytes = 256 * 1024;
 
 }  // namespace
+
+bool MemoryRecordBytes::Read(char* into, std::size_t room, std::size_t& got, std::string&) {
+    got = std::min({room, m_chunk, m_bytes.size() - m_at});
+    std::memcpy(into, m_bytes.data() + m_at, got);
+    m_at += got;
+    return true;
+}
 
 LoadedRecord LoadRecord(RecordBytes& bytes) {
     LoadedRecord loaded;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "history/sample_stream.h"
 
@@ -23,6 +24,21 @@ public:
     // as it is now: a record a running panel appends to ends at its last write). False, with
     // the system's reason, when the read failed.
     virtual bool Read(char* into, std::size_t room, std::size_t& got, std::string& reason) = 0;
+};
+
+// A record's bytes already in memory, handed out at most `chunk` at a time as a file's would
+// be; the bytes must outlive it.
+class MemoryRecordBytes : public RecordBytes {
+public:
+    explicit MemoryRecordBytes(std::string_view bytes, std::size_t chunk = 4096)
+        : m_bytes(bytes), m_chunk(chunk > 0 ? chunk : 1) {}
+    std::uint64_t SizeHint() const override { return m_bytes.size(); }
+    bool Read(char* into, std::size_t room, std::size_t& got, std::string& reason) override;
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_at = 0;
 };
 
 struct LoadedRecord {

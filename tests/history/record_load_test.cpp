@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "history/record_load.h"
@@ -29,33 +28,29 @@ std::string Lines(int count) {
     return text;
 }
 
-// A file in memory handed out `chunk` bytes at a time, and a read that fails once `failAt`
-// bytes have gone.
-class MemoryBytes : public RecordBytes {
+// A file in memory handed out `chunk` bytes at a time, whose read fails once `failAt` bytes
+// have gone.
+class FailingBytes : public MemoryRecordBytes {
 public:
-    explicit MemoryBytes(const std::string* text, std::size_t chunk = 7)
-        : m_text(text), m_chunk(chunk) {}
-    std::uint64_t SizeHint() const override { return m_text->size(); }
+    FailingBytes(const std::string& text, std::size_t chunk, std::size_t failAt)
+        : MemoryRecordBytes(text, chunk), m_failAt(failAt) {}
     bool Read(char* into, std::size_t room, std::size_t& got, std::string& reason) override {
-        if (m_at >= failAt) {
+        if (m_handed >= m_failAt) {
             reason = "Input/output error";
             return false;
         }
-        got = std::min({room, m_chunk, m_text->size() - m_at});
-        std::memcpy(into, m_text->data() + m_at, got);
-        m_at += got;
-        return true;
+        const bool read = MemoryRecordBytes::Read(into, room, got, reason);
+        m_handed += got;
+        return read;
     }
-    std::size_t failAt = std::string::npos;
 
 private:
-    const std::string* m_text;
-    std::size_t m_chunk;
-    std::size_t m_at = 0;
+    std::size_t m_failAt;
+    std::size_t m_handed = 0;
 };
 
 LoadedRecord Loaded(const std::string& text, std::size_t chunk = 7) {
-    MemoryBytes bytes(&text, chunk);
+    MemoryRecordBytes bytes(text, chunk);
     return LoadRecord(bytes);
 }
 
@@ -115,8 +110,7 @@ TEST(LoadRecord, TheSamplesInTheOrderOfTheirLinesWhateverTheChunks) {
 
 TEST(LoadRecord, AReadThatFailsRefusesTheRecordWithTheReason) {
     const std::string text = kHead + Lines(10);
-    MemoryBytes bytes(&text, 16);
-    bytes.failAt = 200;
+    FailingBytes bytes(text, 16, 200);
     const LoadedRecord loaded = LoadRecord(bytes);
     EXPECT_EQ(loaded.stream, nullptr);
     EXPECT_EQ(loaded.message, std::string(text::kRecordUnreadable) + "\nInput/output error");

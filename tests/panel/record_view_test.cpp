@@ -2,9 +2,7 @@
 // panel's own chart over the same part of the session, the dose and the time in alarm too.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "history/chart_controller.h"
@@ -16,23 +14,6 @@
 
 namespace pelmar {
 namespace {
-
-// The file's bytes as a platform hands them, a few kilobytes at a time.
-class TextBytes : public history::RecordBytes {
-public:
-    explicit TextBytes(const std::string& text) : m_text(text) {}
-    std::uint64_t SizeHint() const override { return m_text.size(); }
-    bool Read(char* into, std::size_t room, std::size_t& got, std::string&) override {
-        got = std::min({room, std::size_t{4096}, m_text.size() - m_at});
-        std::memcpy(into, m_text.data() + m_at, got);
-        m_at += got;
-        return true;
-    }
-
-private:
-    const std::string& m_text;
-    std::size_t m_at = 0;
-};
 
 // A drawing area of a fixed size, always on screen.
 class FixedSurface : public history::ChartSurface {
@@ -75,7 +56,7 @@ TEST(RecordView, TheChartOfARecordGivesThePanelsFiguresForTheSameView) {
         ASSERT_TRUE(panel.Tick());
     }
 
-    TextBytes bytes(file.text);
+    history::MemoryRecordBytes bytes(file.text);
     history::LoadedRecord loaded = history::LoadRecord(bytes);
     ASSERT_NE(loaded.stream, nullptr) << loaded.message;
     EXPECT_EQ(loaded.message, "");
