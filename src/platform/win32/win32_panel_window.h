@@ -22,6 +22,7 @@
 #include "platform/win32/win32_accessible_names.h"
 #include "platform/win32/win32_chart_window.h"
 #include "platform/win32/win32_control_api.h"
+#include "platform/win32/win32_menu_drawing.h"
 #include "platform/win32/win32_record_view.h"
 #include "res/dialog_template.h"
 
@@ -151,6 +152,10 @@ private:
     void UpdateSystemMenu(HMENU menu);
     bool OnSystemCommand(WPARAM command);
     POINT MenuPointForKeyboard() const;
+    // WM_MEASUREITEM and WM_DRAWITEM of the menus' items, in the panel's own font: false for
+    // anything that is not one of them.
+    bool MeasureMenuItem(MEASUREITEMSTRUCT& measure) const;
+    bool DrawMenuItem(const DRAWITEMSTRUCT& draw) const;
     void DetachChart();
     // A record's chart window's keys; the closed ones are let go first, outside their own
     // messages.
@@ -201,6 +206,8 @@ private:
     std::vector<std::unique_ptr<Win32RecordView>> m_recordViews;
     RecordChooser m_chooseRecord = nullptr;
     MenuTracker m_trackMenu = nullptr;
+    DrawnMenuItems m_contextItems;  // while the context menu is open
+    DrawnMenuItems m_systemItems;   // as long as the window
     HICON m_icon = nullptr;
     std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
     std::set<int> m_timers;
