@@ -23,6 +23,8 @@ constexpr Rgb RgbOf(Ink ink) {
             return {0x00, 0x46, 0xa0};
         case Ink::Threshold:
             return {0xd0, 0x20, 0x20};
+        case Ink::Cursor:
+            return {0x20, 0x20, 0x20};
     }
     return {0, 0, 0};
 }
@@ -37,6 +39,8 @@ constexpr Rgb RgbOf(Fill fill) {
             return {0xff, 0xff, 0xff};
         case Fill::Alarm:
             return {0xff, 0xd8, 0xd8};
+        case Fill::CursorLabel:
+            return {0xff, 0xf8, 0xd0};
     }
     return {0xff, 0xff, 0xff};
 }

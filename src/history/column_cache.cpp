@@ -41,6 +41,7 @@ void Take(ColumnWalk& w, const ColumnGrid& grid, const Sample& s, ColumnRange* c
         c->last = s.value;
         c->sum += s.value;
         c->threshold = s.threshold;
+        c->background = s.background;
         if (s.alarm) {
             if (!c->alarm) c->alarmFrom = s.time;
             c->alarm = true;
@@ -64,9 +65,9 @@ void Take(ColumnWalk& w, const ColumnGrid& grid, const Sample& s, ColumnRange* c
 bool ColumnRange::operator==(const ColumnRange& o) const {
     return count == o.count && breakBefore == o.breakBefore && alarm == o.alarm && low == o.low &&
            high == o.high && first == o.first && last == o.last && Same(threshold, o.threshold) &&
-           sum == o.sum && alarmFrom == o.alarmFrom && alarmTo == o.alarmTo &&
-           firstTime == o.firstTime && lastTime == o.lastTime && dose == o.dose &&
-           covered == o.covered && inAlarm == o.inAlarm;
+           Same(background, o.background) && sum == o.sum && alarmFrom == o.alarmFrom &&
+           alarmTo == o.alarmTo && firstTime == o.firstTime && lastTime == o.lastTime &&
+           dose == o.dose && covered == o.covered && inAlarm == o.inAlarm;
 }
 
 ColumnGrid ColumnGrid::Of(int mode, Clock::duration span, int width) {
@@ -74,6 +75,14 @@ ColumnGrid ColumnGrid::Of(int mode, Clock::duration span, int width) {
     grid.mode = mode;
     grid.width = std::max(1, width);
     grid.columnLength = std::max(Clock::duration(1), span / grid.width);
+    return grid;
+}
+
+ColumnGrid ColumnGrid::Covering(int mode, Clock::duration length, int width) {
+    ColumnGrid grid = Of(mode, length, width);
+    const Clock::rep within = std::max(1, grid.width - 1);
+    grid.columnLength =
+        std::max(Clock::duration(1), Clock::duration((length.count() + within - 1) / within));
     return grid;
 }
 
@@ -130,14 +139,14 @@ Clock::time_point ColumnCache::ColumnStart(int i) const {
 
 namespace {
 
-// Every sample into a fresh set of columns, the last of them numbered endColumn.
+// Every sample into a fresh set of columns, the last of them numbered endColumn; the walk is
+// left as the last sample left it.
 template <typename EachSample>
 std::vector<ColumnRange> Recompute(const ColumnGrid& grid, long long endColumn,
-                                   EachSample&& eachSample) {
+                                   EachSample&& eachSample, ColumnWalk& walk) {
     const int width = std::max(1, grid.width);
     std::vector<ColumnRange> columns(static_cast<std::size_t>(width));
     const long long first = endColumn - (width - 1);
-    ColumnWalk walk;
     eachSample([&](const Sample& s) {
         const long long column = grid.ColumnOf(s.time);
         ColumnRange* target = column >= first && column <= endColumn
@@ -152,21 +161,33 @@ std::vector<ColumnRange> Recompute(const ColumnGrid& grid, long long endColumn,
 
 std::vector<ColumnRange> RecomputeColumns(const std::vector<Sample>& samples,
                                           const ColumnGrid& grid, long long endColumn) {
-    return Recompute(grid, endColumn, [&](auto take) {
-        for (const Sample& s : samples) take(s);
-    });
+    ColumnWalk walk;
+    return Recompute(
+        grid, endColumn,
+        [&](auto take) {
+            for (const Sample& s : samples) take(s);
+        },
+        walk);
 }
 
 namespace {
 
 template <typename Samples>
 std::vector<ColumnRange> RecomputeFrom(const Samples& samples, const ColumnGrid& grid,
-                                       long long endColumn) {
+                                       long long endColumn, ColumnWalk& walk) {
     const Clock::time_point start((endColumn - (std::max(1, grid.width) - 1)) * grid.columnLength);
     std::size_t first = samples.Size();
     while (first > 0 && samples.TimeAt(first - 1) >= start) --first;
     if (first > 0) --first;  // the sample that may begin the first column's line
-    return Recompute(grid, endColumn, [&](auto take) { samples.ForEach(first, take); });
+    return Recompute(
+        grid, endColumn, [&](auto take) { samples.ForEach(first, take); }, walk);
+}
+
+template <typename Samples>
+std::vector<ColumnRange> RecomputeFrom(const Samples& samples, const ColumnGrid& grid,
+                                       long long endColumn) {
+    ColumnWalk walk;
+    return RecomputeFrom(samples, grid, endColumn, walk);
 }
 
 }  // namespace
@@ -181,12 +202,23 @@ std::vector<ColumnRange> RecomputeColumns(const RecordedSamples& samples, const 
     return RecomputeFrom(samples, grid, endColumn);
 }
 
-SpanFigures FiguresOf(const ColumnCache& cache) {
+void ColumnCache::Seed(const SampleHistory& history, long long endColumn) {
+    m_walk = ColumnWalk();
+    m_ring = RecomputeFrom(history, m_grid, endColumn, m_walk);
+    m_head = 0;
+    m_end = endColumn;
+    m_started = true;
+}
+
+namespace {
+
+template <typename At>
+SpanFigures SumColumns(int mode, int width, At&& at) {
     SpanFigures f;
-    f.hasDose = IsDoseRate(cache.Grid().mode);
+    f.hasDose = IsDoseRate(mode);
     double sum = 0;
-    for (int i = 0; i < cache.Grid().width; ++i) {
-        const ColumnRange& c = cache[i];
+    for (int i = 0; i < width; ++i) {
+        const ColumnRange& c = at(i);
         if (c.count == 0) continue;
         f.minimum = f.count == 0 ? c.low : std::min(f.minimum, c.low);
         f.maximum = f.count == 0 ? c.high : std::max(f.maximum, c.high);
@@ -198,6 +230,36 @@ SpanFigures FiguresOf(const ColumnCache& cache) {
     }
     f.mean = f.count > 0 ? sum / static_cast<double>(f.count) : 0;
     return f;
+}
+
+}  // namespace
+
+SpanFigures FiguresOf(const ColumnCache& cache) {
+    return SumColumns(cache.Grid().mode, cache.Grid().width,
+                      [&](int i) -> const ColumnRange& { return cache[i]; });
+}
+
+SpanFigures FiguresOf(const std::vector<ColumnRange>& columns, int mode) {
+    return SumColumns(mode, static_cast<int>(columns.size()), [&](int i) -> const ColumnRange& {
+        return columns[static_cast<std::size_t>(i)];
+    });
+}
+
+ChartColumns ColumnsFor(const SampleHistory& history, int mode, const ViewWindow& view,
+                        int plotWidth) {
+    ChartColumns out;
+    out.grid = ColumnGrid::Covering(mode, view.length, plotWidth);
+    out.endColumn = out.grid.ColumnOf(view.end);
+    out.ranges = RecomputeColumns(history, out.grid, out.endColumn);
+    return out;
+}
+
+void CopyColumns(const ColumnCache& cache, ChartColumns& into) {
+    into.grid = cache.Grid();
+    into.endColumn = cache.EndColumn();
+    into.ranges.resize(static_cast<std::size_t>(cache.Grid().width));
+    for (int i = 0; i < cache.Grid().width; ++i)
+        into.ranges[static_cast<std::size_t>(i)] = cache[i];
 }
 
 }  // namespace pelmar::history

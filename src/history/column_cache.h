@@ -11,6 +11,7 @@
 #include "history/sample.h"
 #include "history/sample_history.h"
 #include "history/span_figures.h"
+#include "history/view_window.h"
 
 namespace pelmar::history {
 
@@ -20,8 +21,9 @@ struct ColumnRange {
     bool breakBefore = false;  // no line from the previous drawn sample to the first here
     bool alarm = false;        // some sample here had the alarm bit
     double low = 0, high = 0, first = 0, last = 0;
-    double threshold = 0;  // the last sample's
-    double sum = 0;        // of the values, for the mean
+    double threshold = 0;   // the last sample's
+    double background = 0;  // the last sample's
+    double sum = 0;         // of the values, for the mean
     std::chrono::system_clock::time_point alarmFrom, alarmTo;
     std::chrono::system_clock::time_point firstTime, lastTime;  // of its samples, in order
     // The intervals that end here, as SpanFigures counts them.
@@ -42,6 +44,10 @@ struct ColumnGrid {
 
     // The grid of a span over a plot: span / width, at least one tick of the clock.
     static ColumnGrid Of(int mode, std::chrono::system_clock::duration span, int width);
+    // The grid a chart draws a view on: columns long enough that the view's whole length lies
+    // in them wherever its end falls within the last one (a week's record zoomed out whole
+    // shows its first sample too).
+    static ColumnGrid Covering(int mode, std::chrono::system_clock::duration length, int width);
     // The column of an instant counted from the epoch, rounded down.
     long long ColumnOf(std::chrono::system_clock::time_point when) const;
 };
@@ -67,7 +73,13 @@ public:
     const ColumnRange& operator[](int i) const;
     // The grid's number of column 0, and the instant it starts at.
     long long FirstColumn() const { return m_end - (m_grid.width - 1); }
+    long long EndColumn() const { return m_end; }
     std::chrono::system_clock::time_point ColumnStart(int i) const;
+
+    // Starts again from the history, the last column numbered endColumn: the columns as
+    // RecomputeColumns makes them, and the line's state after the history's newest sample, so
+    // appends go on from there.
+    void Seed(const SampleHistory& history, long long endColumn);
 
 private:
     ColumnGrid m_grid;
@@ -93,5 +105,26 @@ std::vector<ColumnRange> RecomputeColumns(const RecordedSamples& samples, const 
 // The figures of the columns kept: those of SpanFigures over the columns' time, added up
 // column by column instead of sample by sample.
 SpanFigures FiguresOf(const ColumnCache& cache);
+SpanFigures FiguresOf(const std::vector<ColumnRange>& columns, int mode);
+
+// The columns a chart is drawn from: grid.width of them, the oldest first, the last numbered
+// endColumn on the grid.
+struct ChartColumns {
+    ColumnGrid grid;
+    long long endColumn = 0;
+    std::vector<ColumnRange> ranges;
+
+    std::chrono::system_clock::time_point ColumnStart(long long i) const {
+        return std::chrono::system_clock::time_point((endColumn - (grid.width - 1) + i) *
+                                                     grid.columnLength);
+    }
+};
+
+// The columns of a view of one quantity over a plot `plotWidth` wide: each column a
+// plotWidth-th of the view's length, the last one holding the view's end.
+ChartColumns ColumnsFor(const SampleHistory& history, int mode, const ViewWindow& view,
+                        int plotWidth);
+// The kept columns, copied in order.
+void CopyColumns(const ColumnCache& cache, ChartColumns& into);
 
 }  // namespace pelmar::history

@@ -329,9 +329,11 @@ TEST(ChartLayout, FiguresAreTheSpansOnlyInTheAxisUnit) {
     EXPECT_DOUBLE_EQ(chart.figures.mean, 2.5);
     EXPECT_DOUBLE_EQ(chart.figures.last, 4.0);
     EXPECT_TRUE(HasText(chart, "Минимум 1.00 мЗв/ч    Максимум 4.00 мЗв/ч    Среднее 2.50 мЗв/ч"));
+    // Three one-second intervals at 1.5, 2.5 and 3.5 mSv/h: 7500 µSv/h times 1/3600 h.
+    EXPECT_TRUE(HasText(chart, "Доза 2.08 мкЗв    Тревога 0 с"));
     EXPECT_EQ(chart.summary,
               "График за 10 мин: последнее значение 4.00 мЗв/ч; Минимум 1.00 мЗв/ч, Максимум "
-              "4.00 мЗв/ч, Среднее 2.50 мЗв/ч; периоды тревоги: нет");
+              "4.00 мЗв/ч, Среднее 2.50 мЗв/ч; периоды тревоги: нет; Доза 2.08 мкЗв; Тревога 0 с");
     // The whole history again at a day's span.
     EXPECT_DOUBLE_EQ(Lay(h, ChartSpan::OneDay).figures.maximum, 9.0);
 }
