@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "device/modes.h"
+#include "history/chart_palette.h"
 #include "history/chart_texts.h"
 #include "history/sample_stream.h"
+#include "platform/qt/qt_chart_painter.h"
 #include "platform/qt/qt_chart_window.h"
 #include "window_rig.h"
 
@@ -146,6 +148,7 @@ private slots:
     void quantityListSwitchesTheDrawnMode();
     void logScaleLiftsTheThresholdOffTheAxis();
     void cursorReadingInTheAccessibleDescription();
+    void theCursorIsPaintedOverTheReading();
     void savesThePictureAsDrawn();
     void aPictureThatCannotBeWrittenIsSaid();
     void theSaveDialogProposesANameInTheDocumentsFolder();
@@ -417,6 +420,29 @@ void ChartExploreTest::cursorReadingInTheAccessibleDescription() {
     bool drawn = false;
     for (const history::ChartLine& l : rig.Layout().lines) drawn |= l.ink == history::Ink::Cursor;
     QVERIFY(drawn);
+}
+
+void ChartExploreTest::theCursorIsPaintedOverTheReading() {
+    using history::Fill;
+    using history::Ink;
+    // The layout lists the cursor's box among the rectangles (drawn first) and its line among
+    // the lines: a reading line through both must not cover them.
+    history::ChartLayout layout;
+    layout.width = 40;
+    layout.height = 30;
+    layout.rects = {{0, 0, 40, 30, Fill::Plot}, {20, 2, 15, 8, Fill::CursorLabel}};
+    layout.lines = {
+        {10, 0, 10, 29, Ink::Cursor}, {0, 5, 39, 5, Ink::Reading}, {0, 20, 39, 20, Ink::Reading}};
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    PaintChart(painter, layout);
+    painter.end();
+    const auto colour = [](history::Rgb c) { return qRgb(c.r, c.g, c.b); };
+    QCOMPARE(image.pixel(10, 20), colour(history::RgbOf(Ink::Cursor)));       // the crossing
+    QCOMPARE(image.pixel(25, 5), colour(history::RgbOf(Fill::CursorLabel)));  // inside the box
+    QCOMPARE(image.pixel(5, 20), colour(history::RgbOf(Ink::Reading)));
+    QCOMPARE(image.pixel(5, 10), colour(history::RgbOf(Fill::Plot)));
 }
 
 void ChartExploreTest::savesThePictureAsDrawn() {
