@@ -389,13 +389,18 @@ void ChartExploreTest::cursorReadingInTheAccessibleDescription() {
     QVERIFY2(rig.Description().endsWith(keys), qPrintable(rig.Description()));
     QVERIFY(rig.Layout().cursorText.empty());
 
-    // The mouse over the plot reads the column under it.
-    rig.Mouse(QEvent::MouseMove, rig.PlotX(0.5), Qt::NoButton, Qt::NoButton);
+    // The mouse over the plot reads the column under it: at the hour's span a column holds
+    // several polls, so it reads their times and their least and greatest values.
+    rig.window.SetSpan(history::ChartSpan::OneHour);
+    Settle();
+    rig.Mouse(QEvent::MouseMove, rig.PlotX(0.75), Qt::NoButton, Qt::NoButton);
     const QString reading = QString::fromStdString(rig.Layout().cursorText);
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d.*, 0\\.1\\d.* мкЗв/ч$"))
-                 .match(reading)
-                 .hasMatch(),
-             qPrintable(reading));
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral("^\\d\\d:\\d\\d:\\d\\d–\\d\\d:\\d\\d:\\d\\d, 0\\.1\\d–0\\.1\\d мкЗв/ч$"))
+            .match(reading)
+            .hasMatch(),
+        qPrintable(reading));
     QVERIFY2(rig.Description().contains(reading), qPrintable(rig.Description()));
     QVERIFY(rig.Description().endsWith(keys));
 

@@ -6,6 +6,8 @@
 #include <QLine>
 #include <QVector>
 
+#include <algorithm>
+
 #include "history/chart_palette.h"
 
 namespace pelmar {
@@ -69,9 +71,15 @@ void PaintTexts(QPainter& painter, const history::ChartLayout& layout) {
 
 }  // namespace
 
+// The layout sizes its texts by a character count: the face's average alone (weighted to
+// lower-case Latin) leaves the chart's digits and Cyrillic too little room, so the mean
+// width of a text such as the chart's own counts where it is larger (as pelmar.exe measures).
 history::ChartMetrics ChartMetricsOf(const QFont& font) {
     const QFontMetrics fm(font);
-    return history::ChartMetrics{std::max(1, fm.averageCharWidth()), std::max(1, fm.height())};
+    const QString sample = QStringLiteral("16:02:03–16:04:23, 0.10–0.15 мкЗв/ч, Нет данных");
+    const int mean = (fm.horizontalAdvance(sample) + sample.size() - 1) / sample.size();
+    return history::ChartMetrics{std::max({1, fm.averageCharWidth(), mean}),
+                                 std::max(1, fm.height())};
 }
 
 // Rectangles, then lines, then texts; the cursor (its line, then its label's box) goes over
