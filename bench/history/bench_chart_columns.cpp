@@ -1,11 +1,12 @@
 // What a tick costs the chart over a full day's history (86,400 samples) at each span:
-// today's layout made afresh, the pixel columns and the span's figures made afresh from the
+// the whole layout made afresh, the pixel columns and the span's figures made afresh from the
 // history, and the same columns kept from tick to tick, where only the new sample's column
 // changes. Each iteration is one tick: a sample appended, then the chart brought up to date.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "bench_files.h"
 #include "history/chart_layout.h"
 #include "history/column_cache.h"
 #include "history/sample_history.h"
@@ -20,14 +21,7 @@ constexpr int kPlotWidth = 560;  // the plot of a chart window as it opens
 constexpr int kDay = 86'400;
 
 Sample SampleAt(long second) {
-    Sample s;
-    s.time = std::chrono::system_clock::time_point(seconds(1'800'000'000 + second));
-    s.mode = 1;
-    s.value = static_cast<double>(8 + (second * 7919) % 9 + (second % 3600 < 60 ? 40 : 0)) / 100;
-    s.threshold = 0.3;
-    s.alarm = s.value > s.threshold;
-    s.background = 0.11;
-    return s;
+    return pelmar::bench::PollAt(second);
 }
 
 std::chrono::seconds SpanOf(const benchmark::State& state) {
@@ -40,7 +34,7 @@ ChartSpan ChartSpanOf(std::chrono::seconds span) {
                                    : ChartSpan::OneDay;
 }
 
-// The peer: the layout of today, made anew at every tick over the whole span.
+// The peer: the whole layout made anew at every tick from the history.
 void BM_TickTodaysLayout(benchmark::State& state) {
     SampleHistory history;
     long second = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "heap_count.h"
 #include "history/record_reader.h"
 #include "panel/record_line.h"
@@ -53,35 +54,18 @@ const std::string& RecordText(long lines) {
 // The record written to a file of its own once, removed at the end of the run.
 class RecordFile {
 public:
-    explicit RecordFile(long lines) {
-        const char* tmp = std::getenv("TMPDIR");
-        m_path = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_record_XXXXXX";
-        const int fd = mkstemp(m_path.data());
-        if (fd < 0) return;
-        const std::string& text = RecordText(lines);
-        std::size_t written = 0;
-        while (written < text.size()) {
-            const ssize_t n = write(fd, text.data() + written, text.size() - written);
-            if (n <= 0) break;
-            written += static_cast<std::size_t>(n);
-        }
-        close(fd);
-        m_ok = written == text.size();
-        m_bytes = written;
-    }
-    ~RecordFile() {
-        if (!m_path.empty()) std::remove(m_path.c_str());
-    }
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    const std::string& Path() const { return m_path; }
-    bool Ok() const { return m_ok; }
+    explicit RecordFile(long lines)
+        : m_bytes(RecordText(lines).size()), m_file("bench_record", [&](std::FILE* out) {
+              const std::string& text = RecordText(lines);
+              return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+          }) {}
+    const std::string& Path() const { return m_file.Path(); }
+    bool Ok() const { return m_file.Ok(); }
     std::size_t Bytes() const { return m_bytes; }
 
 private:
-    std::string m_path;
-    bool m_ok = false;
-    std::size_t m_bytes = 0;
+    std::size_t m_bytes;
+    pelmar::bench::TempFile m_file;
 };
 
 // Reads the record `times` over with `feed` (which hands the reader the file's bytes; false

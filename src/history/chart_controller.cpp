@@ -90,13 +90,15 @@ ViewLimits ChartController::Limits() const {
     return limits;
 }
 
-// The view moved by the operator: within its limits, following the live end again when its
-// end came within the last column of the newest sample.
-void ChartController::MoveTo(const ViewWindow& view) {
+// The view moved by the operator: within its limits, following the live end again when it
+// reached the newest sample. A zoom about the last column lands within that column of it,
+// and counts as there; a pan must reach it, or a slow drag's first pixel would snap back.
+void ChartController::MoveTo(const ViewWindow& view, bool zoomed) {
     const ViewLimits limits = Limits();
     m_view = Limited(view, limits);
     const int plotWidth = m_layout.plot.width > 0 ? m_layout.plot.width : 1;
-    m_live = m_view.end >= limits.newest - m_view.length / plotWidth;
+    m_live =
+        m_view.end >= limits.newest - (zoomed ? m_view.length / plotWidth : Clock::duration(0));
     if (m_live) m_view.end = limits.newest;
     m_columnsValid = false;
     Changed();
@@ -107,14 +109,21 @@ void ChartController::ZoomAt(double factor, int x) {
     if (m_live) m_view = Limited({Limits().newest, m_view.length}, Limits());
     const Clock::time_point about =
         x < 0 || m_layout.plot.width <= 0 ? m_view.Start() + m_view.length / 2 : m_layout.TimeAt(x);
-    MoveTo(ZoomAbout(m_view, factor, about, Limits()));
+    MoveTo(ZoomAbout(m_view, factor, about, Limits()), true);
 }
 
 void ChartController::DragBy(int dx) {
     if (m_stream == nullptr || dx == 0) return;
     if (m_live) m_view = Limited({Limits().newest, m_view.length}, Limits());
     const int plotWidth = std::max(1, m_layout.plot.width);
-    MoveTo(PanBy(m_view, -PixelsToTime(m_view, dx, plotWidth), Limits()));
+    // No drag goes further than the samples reach, so a wild one cannot overflow the clock.
+    const ViewLimits limits = Limits();
+    const int most = static_cast<int>(std::min<long long>(
+        1'000'000,
+        static_cast<long long>(plotWidth) *
+            ((limits.newest - limits.oldest) / std::max(Clock::duration(1), m_view.length) + 2)));
+    dx = std::clamp(dx, -most, most);
+    MoveTo(PanBy(m_view, -PixelsToTime(m_view, dx, plotWidth), limits), false);
 }
 
 bool ChartController::Key(ChartKey key) {
@@ -122,7 +131,7 @@ bool ChartController::Key(ChartKey key) {
     const auto pan = [&](double share) {
         if (m_live) m_view = Limited({Limits().newest, m_view.length}, Limits());
         const auto by = std::chrono::duration_cast<Clock::duration>(m_view.length * share);
-        MoveTo(PanBy(m_view, by, Limits()));
+        MoveTo(PanBy(m_view, by, Limits()), false);
     };
     const auto step = [&](int by) {
         m_cursor = StepCursor(m_cursor, by, m_layout.plot.width);
@@ -190,6 +199,9 @@ void ChartController::MakeColumns(const SampleHistory& history, int plotWidth) {
         m_cache.emplace(grid);
         m_cache->Seed(history, grid.ColumnOf(m_view.end));
         CopyColumns(*m_cache, m_columns);
+        m_latest = m_view.end;
+        for (std::size_t i = 0; i < history.Size(); ++i)
+            m_latest = std::max(m_latest, history.TimeAt(i));
     } else {
         m_cache.reset();
         m_columns = ColumnsFor(history, m_quantity, m_view, plotWidth);
@@ -208,7 +220,10 @@ void ChartController::CatchUp(const SampleHistory& history) {
     const ViewLimits limits = Limits();
     if (m_live) {
         const ViewWindow live = Limited({limits.newest, m_view.length}, limits);
-        if (live.length != m_view.length) m_columnsValid = false;
+        // Since the clock was set back, the live end moves over samples taken before that
+        // which the kept columns never saw: they are made again until it has passed them.
+        const bool overtaking = m_latest > m_view.end;
+        if (live.length != m_view.length || overtaking) m_columnsValid = false;
         m_view = live;
         m_stale = true;
         if (!m_columnsValid || !m_cache || added > fresh) {
@@ -217,6 +232,7 @@ void ChartController::CatchUp(const SampleHistory& history) {
         }
         for (std::size_t i = history.Size() - fresh; i < history.Size(); ++i) {
             const Sample s = history[i];
+            m_latest = std::max(m_latest, s.time);
             if (m_cache->Grid().ColumnOf(s.time) < m_cache->EndColumn()) {
                 m_columnsValid = false;  // the clock went back: the columns start again
                 return;

@@ -40,8 +40,8 @@ enum class ChartKey {
     CursorRight,  // Shift+→: one column right (appears at the first column)
 };
 
-// One notch of the wheel towards the user zooms in by this, away out by the other; + and −
-// the same.
+// One notch of the wheel turned away from the operator zooms in by this, towards them out by
+// the other; + and − the same.
 inline constexpr double kZoomStepIn = 0.8;
 inline constexpr double kZoomStepOut = 1.25;
 // A key's pan: this share of the view's length.
@@ -123,7 +123,7 @@ private:
         Refresh();
     }
     ViewLimits Limits() const;
-    void MoveTo(const ViewWindow& view);
+    void MoveTo(const ViewWindow& view, bool zoomed);
     void CatchUp(const SampleHistory& history);
     void MakeColumns(const SampleHistory& history, int plotWidth);
     ChartRequest Request() const;
@@ -148,6 +148,9 @@ private:
     ChartMetrics m_metrics;
     // The live view's columns kept from tick to tick; a moved view's made once.
     std::optional<ColumnCache> m_cache;
+    // The latest time of the history's samples, which after a clock set back lies past the
+    // live end.
+    std::chrono::system_clock::time_point m_latest;
     ChartColumns m_columns;
     ChartLayout m_layout;
 };

@@ -101,9 +101,16 @@ void TimeAxis(ChartWork& w) {
     const ChartRect& p = w.out.plot;
     const long long viewS = std::max<long long>(
         1, std::chrono::ceil<seconds>(w.out.columnLength * std::max(1, p.width)).count());
-    long long step = kTimeSteps[std::size(kTimeSteps) - 1];
+    // Room for a label and three characters between labels at each step ("HH:MM" or a date,
+    // "HH:MM:SS" under a minute: digits are wider than the average character); past the
+    // table, whole weeks.
+    const auto wanted = [&](long long s) {
+        return viewS * ((s < 60 ? 8 : 5) + 3) * std::max(1, w.m.charWidth);
+    };
+    const long long week = kTimeSteps[std::size(kTimeSteps) - 1];
+    long long step = (wanted(week) / std::max(1, p.width) / week + 1) * week;
     for (long long s : kTimeSteps) {
-        if (s * p.width >= viewS * 8 * w.m.charWidth) {
+        if (s * p.width >= wanted(s)) {
             step = s;
             break;
         }
@@ -488,6 +495,31 @@ void DrawTheReading(ChartWork& w) {
     }
 }
 
+namespace {
+
+// The column the cursor reads: its own, or where it holds no sample but the line runs
+// through it (a view zoomed in to columns shorter than a poll), the nearer of the two it joins.
+std::size_t ColumnRead(const ChartColumns& columns, std::size_t index) {
+    const std::vector<ColumnRange>& ranges = columns.ranges;
+    if (ranges[index].count > 0) return index;
+    // A line spans at most the missed-poll bound.
+    const long long reach =
+        kMissedPollGap / std::max(Clock::duration(1), columns.grid.columnLength) + 1;
+    std::size_t left = index, right = index;
+    while (left > 0 && index - left < static_cast<std::size_t>(reach) && ranges[left].count == 0)
+        --left;
+    while (right + 1 < ranges.size() && right - index < static_cast<std::size_t>(reach) &&
+           ranges[right].count == 0) {
+        ++right;
+    }
+    if (ranges[left].count == 0 || ranges[right].count == 0 || ranges[right].breakBefore) {
+        return index;
+    }
+    return index - left <= right - index ? left : right;
+}
+
+}  // namespace
+
 // The cursor: a line over the plot's height, and its reading in a box above the plot, where
 // no line of the chart runs (the window paints rectangles before lines).
 void DrawTheCursor(ChartWork& w) {
@@ -501,8 +533,9 @@ void DrawTheCursor(ChartWork& w) {
     unit.unit = out.unit;
     unit.unitCount = w.unitCount;
     out.cursorColumn = w.cursorColumn;
-    out.cursorText = CursorText(w.source->ranges[index],
-                                w.source->ColumnStart(static_cast<long long>(index)), w.zone, unit);
+    const std::size_t read = ColumnRead(*w.source, index);
+    out.cursorText = CursorText(w.source->ranges[read],
+                                w.source->ColumnStart(static_cast<long long>(read)), w.zone, unit);
     const int x = p.left + w.cursorColumn;
     w.Line(x, p.top, x, p.top + p.height - 1, Ink::Cursor);
     const int boxWidth = static_cast<int>(CharactersOf(out.cursorText)) * w.m.charWidth + 2 * kGap;

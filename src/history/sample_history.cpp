@@ -33,6 +33,10 @@ void SampleHistory::Append(const Sample& sample) {
     m_head = (m_head + 1) % m_capacity;
 }
 
+void SampleHistory::Reserve(std::size_t samples) {
+    m_ring.reserve(std::min(samples, m_capacity));
+}
+
 Sample SampleHistory::operator[](std::size_t i) const {
     return Unpacked(m_ring[Slot(i)]);
 }

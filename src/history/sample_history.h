@@ -21,6 +21,9 @@ public:
 
     // Adds the newest sample; when full, the oldest goes.
     void Append(const Sample& sample);
+    // Room for this many samples (at most the capacity) at once, for a ring about to be filled
+    // with a record's samples: no growth step copies them, nor touches the memory twice.
+    void Reserve(std::size_t samples);
 
     std::size_t Size() const { return m_size; }
     std::size_t Capacity() const { return m_capacity; }

@@ -42,6 +42,9 @@ public:
 
     // Every good poll of the session, a day of them at most.
     const SampleHistory& History() const { return m_history; }
+    // Room for this many samples at once (SampleHistory::Reserve): a stream that a record's
+    // samples are about to fill.
+    void Reserve(std::size_t samples) { m_history.Reserve(samples); }
 
 private:
     SampleHistory m_history;

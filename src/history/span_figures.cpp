@@ -23,18 +23,6 @@ bool IsDoseRate(int mode) {
     return mode == MODE_GAMMA;
 }
 
-bool IntervalBetween(const Sample& from, const Sample& to, Clock::duration gap, bool dose,
-                     IntervalFigures& interval) {
-    const Clock::duration step = to.time - from.time;
-    if (step <= Clock::duration::zero() || step > gap) return false;
-    interval.covered = step;
-    const int ends = (from.alarm ? 1 : 0) + (to.alarm ? 1 : 0);
-    interval.inAlarm = step * ends / 2;
-    const double hours = std::chrono::duration<double, std::ratio<3600>>(step).count();
-    interval.dose = dose ? (from.value + to.value) / 2 * hours : 0;
-    return true;
-}
-
 SpanFigureSum::SpanFigureSum(int mode, Clock::time_point from, Clock::time_point to,
                              Clock::duration gap)
     : m_mode(mode), m_from(from), m_to(to), m_gap(gap) {

@@ -39,8 +39,19 @@ struct IntervalFigures {
     std::chrono::system_clock::duration covered{0}, inAlarm{0};
     double dose = 0;
 };
-bool IntervalBetween(const Sample& from, const Sample& to, std::chrono::system_clock::duration gap,
-                     bool dose, IntervalFigures& interval);
+// Inline: the chart's columns call it for every sample of a day when a view is made.
+inline bool IntervalBetween(const Sample& from, const Sample& to,
+                            std::chrono::system_clock::duration gap, bool dose,
+                            IntervalFigures& interval) {
+    const std::chrono::system_clock::duration step = to.time - from.time;
+    if (step <= std::chrono::system_clock::duration::zero() || step > gap) return false;
+    interval.covered = step;
+    const int ends = (from.alarm ? 1 : 0) + (to.alarm ? 1 : 0);
+    interval.inAlarm = step * ends / 2;
+    const double hours = std::chrono::duration<double, std::ratio<3600>>(step).count();
+    interval.dose = dose ? (from.value + to.value) / 2 * hours : 0;
+    return true;
+}
 
 // Fed the samples in order; keeps only the figures, so a week's record needs no copy.
 class SpanFigureSum {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ const FixedTimeZone kUtc(seconds(0));
 
 class NotingSurface : public ChartSurface {
 public:
-    bool Showing() const override { return true; }
+    bool Showing() const override { return showing; }
     bool Measure(int& w, int& h, ChartMetrics& m) const override {
         w = width;
         h = height;
@@ -38,6 +41,7 @@ public:
     void Repaint() override { ++repaints; }
     void Describe(const std::string& s) override { summary = s; }
 
+    bool showing = true;
     int width = 800, height = 400;
     int repaints = 0;
     std::string summary;
@@ -77,6 +81,55 @@ std::vector<std::string> TextsOf(const ChartLayout& c) {
 bool Ends(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The same primitives, in the same order.
+void ExpectSameDrawing(const ChartLayout& kept, const ChartLayout& afresh) {
+    ASSERT_EQ(kept.lines.size(), afresh.lines.size());
+    for (std::size_t i = 0; i < kept.lines.size(); ++i) {
+        const ChartLine& a = kept.lines[i];
+        const ChartLine& b = afresh.lines[i];
+        ASSERT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.ink == b.ink)
+            << "line " << i;
+    }
+    ASSERT_EQ(kept.rects.size(), afresh.rects.size());
+    for (std::size_t i = 0; i < kept.rects.size(); ++i) {
+        const ChartRect& a = kept.rects[i];
+        const ChartRect& b = afresh.rects[i];
+        ASSERT_TRUE(a.left == b.left && a.top == b.top && a.width == b.width &&
+                    a.height == b.height && a.fill == b.fill)
+            << "rect " << i;
+    }
+    EXPECT_EQ(TextsOf(kept), TextsOf(afresh));
+    EXPECT_EQ(kept.summary, afresh.summary);
+}
+
+// Tick by tick the live chart keeps its columns; what it draws is what a layout made afresh
+// from the history draws, through gaps, other modes, alarms, a clock set back and ticks
+// missed while the window was hidden.
+TEST(ChartController, KeptColumnsDrawWhatALayoutMadeAfreshDraws) {
+    Rig rig;
+    rig.chart.Open();
+    int t = 0;
+    for (int i = 0; i < 3000; ++i) {
+        t += i % 97 == 0 ? 4 : 1;  // now and then a missed poll
+        if (i == 2000) t -= 300;   // the clock set back five minutes
+        const int mode = (i / 400) % 3 == 2 ? MODE_SEARCH : MODE_GAMMA;
+        const bool alarm = i % 500 > 450;
+        rig.surface.showing = i % 300 < 250;  // hidden for fifty ticks now and then
+        rig.stream.Take(At(t, alarm ? 0.9 : 0.1 + (i % 11) * 0.01, mode, alarm));
+        if (i % 250 != 249) continue;
+        SCOPED_TRACE(i);
+        rig.chart.Relayout();
+        if (i == 999) rig.chart.SetSpan(ChartSpan::OneHour);
+        if (i == 1999) rig.chart.SetLogScale(true);
+        ChartRequest request;
+        request.mode = rig.chart.Quantity();
+        request.view = rig.chart.View();
+        request.logScale = rig.chart.LogScale();
+        ExpectSameDrawing(rig.chart.Layout(),
+                          LayOutChart(rig.stream.History(), request, 800, 400, {7, 15}, kUtc));
+    }
 }
 
 TEST(ChartController, OpensOnTheNewestModeAndDrawsOtherModesAsGaps) {
@@ -185,6 +238,16 @@ TEST(ChartController, PanStaysWithinTheSamplesAndFollowsAgainAtTheLiveEnd) {
     // → by a tenth of the view each.
     rig.chart.Key(ChartKey::PanLater);
     EXPECT_EQ(rig.chart.View().Start(), kNoon + minutes(1));
+    // A slow drag, a pixel at a time, leaves the live end from its first pixel on.
+    rig.chart.Key(ChartKey::FollowLive);
+    for (int i = 1; i <= 3; ++i) {
+        rig.chart.DragBy(1);
+        EXPECT_FALSE(rig.chart.FollowsLive()) << i;
+        const auto moved = kNoon + seconds(3599) - rig.chart.View().end;
+        EXPECT_NEAR(static_cast<double>(moved.count()),
+                    static_cast<double>(PixelsToTime(rig.chart.View(), i, plotWidth).count()),
+                    3.0);  // the clock's ticks, rounded once a pixel
+    }
     // Dragged back past the newest, it follows the live end again.
     rig.chart.DragBy(-100 * plotWidth);
     EXPECT_TRUE(rig.chart.FollowsLive());
@@ -301,6 +364,61 @@ TEST(ChartController, ACursorOverSeveralSamplesReadsTheirRange) {
     EXPECT_TRUE(Ends(text, ", 0.10–0.90 мкЗв/ч")) << text;
     EXPECT_NE(text.find("–"), text.rfind("–")) << text;
     EXPECT_EQ(text.find("–"), 8u) << "a time with seconds, then the column's last" << text;
+}
+
+// Zoomed in to columns shorter than a poll, most columns hold no sample: where the line runs
+// through one, the cursor reads the nearer sample; over a missed poll it reads none.
+TEST(ChartController, ACursorBetweenTwoPollsReadsTheNearerOne) {
+    Rig rig;
+    for (int i = 0; i <= 100; ++i) rig.stream.Take(At(i, 0.10 + 0.01 * (i % 2)));
+    for (int i = 110; i <= 200; ++i) rig.stream.Take(At(i, 0.20));
+    rig.chart.Open();
+    for (int i = 0; i < 40; ++i) rig.chart.Key(ChartKey::ZoomIn);
+    rig.chart.Key(ChartKey::FollowLive);
+    rig.chart.DragBy(rig.chart.Layout().plot.width);  // back a minute: 12:01:20 to 12:02:20
+    ASSERT_EQ(rig.chart.View().length, minutes(1));
+    const int y = rig.chart.Layout().plot.top + 1;
+    const struct {
+        double second;  // the instant under the mouse
+        const char* text;
+    } cases[] = {
+        {100.0, "12:01:40, 0.10 мкЗв/ч"}, {99.3, "12:01:39, 0.11 мкЗв/ч"},
+        {99.7, "12:01:40, 0.10 мкЗв/ч"},  {105.0, ", Нет данных"},
+        {110.4, "12:01:50, 0.20 мкЗв/ч"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.second);
+        const auto when = kNoon + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(k.second));
+        rig.chart.PointAt(rig.chart.Layout().TimeX(when), y);
+        EXPECT_TRUE(Ends(rig.chart.Layout().cursorText, k.text)) << rig.chart.Layout().cursorText;
+    }
+}
+
+// Labels of seconds leave room between them at every short view.
+TEST(ChartController, TimeLabelsOfSecondsDoNotTouch) {
+    for (const int width : {400, 640, 800}) {
+        for (const int length : {60, 100, 300, 600}) {
+            SCOPED_TRACE(std::to_string(width) + " px, " + std::to_string(length) + " s");
+            Rig rig;
+            rig.surface.width = width;
+            rig.Feed(0, 1200);
+            rig.chart.Open();
+            rig.chart.ZoomAt(static_cast<double>(length) / 600, -1);
+            const ChartLayout& c = rig.chart.Layout();
+            std::vector<const ChartText*> labels;
+            for (const ChartText& t : c.texts) {
+                if (t.align == Align::Centre && t.y > c.plot.top + c.plot.height)
+                    labels.push_back(&t);
+            }
+            ASSERT_GE(labels.size(), 2u);
+            for (std::size_t i = 1; i < labels.size(); ++i) {
+                const int room = (static_cast<int>(labels[i]->text.size()) + 3) * 7;
+                EXPECT_GE(labels[i]->x - labels[i - 1]->x, room)
+                    << labels[i - 1]->text << " " << labels[i]->text;
+            }
+        }
+    }
 }
 
 TEST(ChartController, TheKeysWalkTheCursorColumnByColumn) {
@@ -483,6 +601,78 @@ TEST(ChartController, AnEmptyHistoryThenTheFirstSampleChoosesTheQuantity) {
     rig.stream.Take(At(0, 12, MODE_ALPHA));
     EXPECT_EQ(rig.chart.Quantity(), MODE_ALPHA);
     EXPECT_EQ(rig.chart.Layout().figures.count, 1u);
+}
+
+// What a window may pass on from a wild mouse or a broken driver leaves a view within its
+// limits and a chart inside the window.
+TEST(ChartController, WildInputKeepsTheViewWithinItsLimits) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::function<void(ChartController&)> act;
+    } cases[] = {
+        {"zoom by NaN", [&](ChartController& c) { c.ZoomAt(nan, 300); }},
+        {"zoom by 0", [](ChartController& c) { c.ZoomAt(0, 300); }},
+        {"zoom by -2", [](ChartController& c) { c.ZoomAt(-2, 300); }},
+        {"zoom by infinity", [&](ChartController& c) { c.ZoomAt(inf, 300); }},
+        {"zoom by 1e300 far off", [](ChartController& c) { c.ZoomAt(1e300, 1'000'000); }},
+        {"zoom by 1e-300", [](ChartController& c) { c.ZoomAt(1e-300, -7); }},
+        {"drag by the most", [](ChartController& c) { c.DragBy(INT_MAX); }},
+        {"drag by the least", [](ChartController& c) { c.DragBy(INT_MIN); }},
+        {"point far away", [](ChartController& c) { c.PointAt(INT_MIN, INT_MAX); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.Feed(0, 7199);
+        rig.stream.Take(At(7200, nan));
+        rig.chart.Open();
+        rig.chart.Key(ChartKey::PanEarlier);
+        c.act(rig.chart);
+        const ViewWindow& v = rig.chart.View();
+        EXPECT_GE(v.length, minutes(1));
+        EXPECT_LE(v.length, hours(24));
+        EXPECT_LE(v.end, kNoon + seconds(7200));
+        EXPECT_TRUE(v.Start() >= kNoon || rig.chart.FollowsLive());
+        const ChartLayout& layout = rig.chart.Layout();
+        for (const ChartLine& l : layout.lines) {
+            EXPECT_TRUE(l.x1 >= 0 && l.x2 < layout.width && l.y1 >= 0 && l.y2 < layout.height);
+        }
+        EXPECT_GT(layout.figures.count, 0u);
+    }
+}
+
+// A week's record zoomed out whole: every sample in the chart, its days named on the axis.
+TEST(ChartController, AWeekZoomedOutWholeShowsEverySampleAndItsDays) {
+    constexpr int kWeek = 7 * 86'400;
+    Rig rig(kWeek / 60 + 1);
+    for (int i = 0; i <= kWeek; i += 60) rig.stream.Take(At(i, 0.12));
+    rig.chart.Open();
+    rig.chart.ZoomAt(1e6, -1);
+    EXPECT_EQ(rig.chart.View().length, seconds(kWeek));
+    EXPECT_TRUE(rig.chart.FollowsLive());
+    EXPECT_EQ(rig.chart.Layout().figures.count, static_cast<std::size_t>(kWeek / 60 + 1));
+    EXPECT_EQ(rig.surface.summary.rfind("График за 7 сут:", 0), 0u) << rig.surface.summary;
+    const std::vector<std::string> texts = TextsOf(rig.chart.Layout());
+    for (const char* day : {"18.05", "20.05", "22.05"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), day), texts.end()) << day;
+    }
+}
+
+TEST(ChartController, LengthsAreNamedInTheirUnits) {
+    const struct {
+        std::chrono::system_clock::duration length;
+        const char* text;
+    } cases[] = {
+        {seconds(0), "0 с"},         {seconds(59), "59 с"},
+        {minutes(1), "1 мин"},       {seconds(450), "7 мин 30 с"},
+        {hours(1), "1 ч"},           {minutes(75), "1 ч 15 мин"},
+        {hours(24), "24 ч"},         {hours(47) + seconds(59 * 60 + 40), "48 ч"},
+        {hours(48), "2 сут"},        {hours(76), "3 сут 4 ч"},
+        {milliseconds(1500), "2 с"}, {-seconds(5), "0 с"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LengthText(c.length), c.text);
 }
 
 TEST(PictureName, FromTheLocalClock) {

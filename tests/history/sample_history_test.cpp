@@ -108,5 +108,20 @@ TEST(SampleHistory, AShortSessionReservesLittle) {
     EXPECT_LT(history.ReservedBytes(), 64u * 1024);
 }
 
+// A ring reserved for a record's samples holds them in one block that filling never moves,
+// and a reserve beyond the capacity stays within the bound.
+TEST(SampleHistory, AReserveIsOneBlockWithinTheCapacity) {
+    SampleHistory history(5000);
+    history.Reserve(5000);
+    EXPECT_EQ(history.ReservedBytes(), 5000u * SampleHistory::kBytesPerSample);
+    for (int i = 0; i < 6000; ++i) history.Append(At(i, i));
+    EXPECT_EQ(history.ReservedBytes(), 5000u * SampleHistory::kBytesPerSample);
+    EXPECT_EQ(history[0].value, 1000);
+    EXPECT_EQ(history.Newest().value, 5999);
+    SampleHistory small(100);
+    small.Reserve(1'000'000);
+    EXPECT_EQ(small.ReservedBytes(), 100u * SampleHistory::kBytesPerSample);
+}
+
 }  // namespace
 }  // namespace pelmar::history
