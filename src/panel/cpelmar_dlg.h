@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "device/device_state.h"
 #include "history/sample_stream.h"
+#include "history/tick_schedule.h"
 #include "history/wall_clock.h"
 #include "link/drive_channel.h"
 #include "panel/alarm_notice.h"
@@ -51,8 +53,9 @@ public:
     // --- refresh tick and alarm: app/refresh_timer.cpp
     void OnTimer(int timerId);
     void PlayAlarm();
-    // After a good poll: the sample into the session's stream, stamped by its clock.
-    void TakeSample();
+    // After a good poll: the sample, at the tick's `time` on the stream's clock, into the
+    // session's stream.
+    void TakeSample(std::chrono::system_clock::time_point time);
 
     // --- readout and settings echo: panel/refresh_panel.cpp
     void RefreshPanel();
@@ -118,6 +121,8 @@ public:
     // --- members
     // The refresh tick's counter, 0..2 (app/refresh_timer.cpp).
     int m_nTick = 0;
+    // Where each tick sets the next against the wall clock (app/refresh_timer.cpp).
+    history::TickSchedule m_tickSchedule;
     // The operator is editing the clock row, or the threshold: the readout leaves it alone
     // (panel/field_editing.cpp).
     int m_bEditingClock = 0;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "history/wall_clock.h"
 
 #include "panel/control_ids.h"
 #include "panel/texts.h"
@@ -180,6 +183,56 @@ TEST(RefreshTimer, APollFailingWhileAQuestionIsOpenEndsThePanelAndTheAnswerSends
     EXPECT_TRUE(panel.model.Ended());
     EXPECT_EQ(panel.model.Result(), kResultCancel);
     EXPECT_FALSE(panel.Tick()) << "no tick reaches an ended panel";
+}
+
+// The wall clock as the window's timer moves it: each tick comes when the dialog asked for it,
+// give or take what the test says the timer errs.
+class TimerClock : public history::WallClock {
+public:
+    std::chrono::system_clock::time_point Now() override { return now; }
+    std::chrono::system_clock::time_point now;
+};
+
+// Ticks 5% early on what the timer was asked (as Qt's coarse timers may), late by up to a
+// fifth of a second, and now and then a timer message 600 ms early; the clock starts just
+// before and just after a second's edge, where a period of the timer's own puts two ticks on
+// one side of it. Every sample has a second of its own, and a message that came too early is
+// no tick: it polls nothing and leaves the alarm's count alone.
+TEST(RefreshTimer, NoTwoSamplesShareASecondThoughTheTimerErrs) {
+    using std::chrono::milliseconds;
+    const int lateMs[] = {0, 12, 3, 40, 0, 7, 200, 1, 25, 0, -600, 0};
+    for (const int startMs : {990, 10}) {
+        SCOPED_TRACE(startMs);
+        Connected panel;
+        TimerClock clock;
+        clock.now = std::chrono::system_clock::time_point(std::chrono::seconds(1'715'940'000) +
+                                                          milliseconds(startMs));
+        panel.dlg.m_stream.SetWallClock(clock);
+        constexpr int kMessages = 120;
+        int due = 0;
+        for (int i = 0; i < kMessages; ++i) {
+            const int askedMs = panel.model.TimerPeriod(ID_REFRESH_TIMER);
+            ASSERT_GT(askedMs, 0);
+            clock.now += milliseconds(std::max(1, askedMs * 95 / 100 + lateMs[i % 12]));
+            const std::size_t polls = panel.Polls();
+            const int counter = panel.dlg.m_nTick;
+            panel.Tick(1);
+            if (panel.Polls() > polls) {
+                ++due;
+            } else {
+                EXPECT_EQ(panel.dlg.m_nTick, counter) << "message " << i;
+            }
+        }
+        const history::SampleHistory& samples = panel.dlg.m_stream.History();
+        ASSERT_EQ(samples.Size(), static_cast<std::size_t>(due));
+        EXPECT_GE(due, kMessages * 9 / 10) << "early messages only are put off";
+        for (std::size_t i = 1; i < samples.Size(); ++i) {
+            EXPECT_LT(std::chrono::floor<std::chrono::seconds>(samples[i - 1].time),
+                      std::chrono::floor<std::chrono::seconds>(samples[i].time))
+                << "samples " << i - 1 << " and " << i;
+        }
+        EXPECT_EQ(panel.sound.played.size(), static_cast<std::size_t>(due / 3));
+    }
 }
 
 }  // namespace

@@ -501,13 +501,14 @@ void WindowEventsTest::timerTicksReachDialogUntilKilled() {
 }
 
 // The question runs its own event loop: the refresh keeps polling under it, and the answer
-// still counts once it is given.
+// still counts once it is given. The first tick comes at once; each sets the next at its place
+// in the following second, so the box stays up for two and a half seconds of them.
 void WindowEventsTest::ticksGoOnWhileAQuestionIsOpen() {
     WindowRig rig(StatusRecord::Full().Set('S', "2"));
     rig.ConnectAndShow();
     rig.window.SetTimer(ID_REFRESH_TIMER, 10);
     const std::size_t before = rig.drives.CommandsWritten('E').size();
-    BoxAnswerer answerer(QMessageBox::Yes, 150);
+    BoxAnswerer answerer(QMessageBox::Yes, 2600);
     QTest::mouseClick(rig.Widget(IDC_RESET_DOSE), Qt::LeftButton);
     QCOMPARE(answerer.Seen().size(), std::size_t{1});
 
@@ -515,7 +516,7 @@ void WindowEventsTest::ticksGoOnWhileAQuestionIsOpen() {
     const auto reset = std::find(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), "d");
     QVERIFY(reset != all.end());
     const auto polls = std::count(all.begin() + static_cast<std::ptrdiff_t>(before), reset, "2");
-    QVERIFY2(polls >= 3, qPrintable(QString("%1 polls while the question was open").arg(polls)));
+    QVERIFY2(polls >= 2, qPrintable(QString("%1 polls while the question was open").arg(polls)));
     QTRY_VERIFY(rig.window.isActiveWindow());
 }
 

@@ -17,6 +17,7 @@
 #include "support/fake_drives.h"
 #include "support/silent_sound.h"
 #include "support/status_record_text.h"
+#include "support/stepping_wall_clock.h"
 
 namespace pelmar {
 
@@ -26,6 +27,8 @@ struct WindowRig {
     explicit WindowRig(const StatusRecord& record = StatusRecord::Full()) {
         drives.AddMeter('E', record.Text());
         dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+        // A second at each tick, so the ticks a test gives the dialog directly are all due.
+        dialog->m_stream.SetWallClock(tickClock);
         window.Bind(*dialog);
     }
     // The connect sequence, then the window shown and active, as the modal run leaves it.
@@ -55,6 +58,7 @@ struct WindowRig {
 
     FakeDrives drives;
     SilentSound sound;
+    SteppingWallClock tickClock;
     QtPanelWindow window;
     std::unique_ptr<CPelmarDlg> dialog;
 };

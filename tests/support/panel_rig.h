@@ -20,6 +20,7 @@
 #include "support/fake_drives.h"
 #include "support/silent_sound.h"
 #include "support/status_record_text.h"
+#include "support/stepping_wall_clock.h"
 
 namespace pelmar {
 
@@ -48,8 +49,12 @@ inline StatusRecord Meter() {
 struct PanelRig {
     static constexpr char kLetter = 'E';
 
-    // Bound to the model, no drive yet.
-    PanelRig() { model.Attach(dlg); }
+    // Bound to the model, no drive yet. The stream's clock moves a second at each tick, as
+    // the refresh timer moves the wall clock, so every tick a test gives is one.
+    PanelRig() {
+        model.Attach(dlg);
+        dlg.m_stream.SetWallClock(tickClock);
+    }
     PanelRig(const PanelRig&) = delete;
     PanelRig& operator=(const PanelRig&) = delete;
 
@@ -83,6 +88,7 @@ struct PanelRig {
     FakeDrives drives;
     SilentSound sound;
     ScriptedClock clock;
+    SteppingWallClock tickClock;
     PanelModel model;
     CPelmarDlg dlg{model, drives, sound, clock};
     std::unique_ptr<Record> record;

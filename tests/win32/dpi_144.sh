@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Win32 panel at 144 DPI (150 %) on a screen 1280 x 1024: the window tests that look at
-# its fonts and its place, and at the chart's fonts beside them, run in a Wine prefix of their own whose LogPixels is 144, on an X
+# its fonts and its place, and at the chart's fonts and the menu's items beside them, run in a Wine prefix of their own whose LogPixels is 144, on an X
 # server of their own. Grown 1.5 times, the panel no longer fits that screen. Only this
 # prefix's server and X server are ended.
 #   dpi_144.sh TEST.exe
@@ -34,10 +34,10 @@ wineserver -k 2>/dev/null
 wineserver -w
 
 PELMAR_EXPECT_DPI=144 wine "$program" \
-    --gtest_filter='Win32PanelWindow.ConnectLeavesThePanelFilledAndShownCentred:Win32PanelWindow.FontsGrowWithTheDialogAndThePanelOpensInsideTheWorkArea:Win32ChartWindow.TextsAreThePanelsSizeAndFitTheirButtons' \
+    --gtest_filter='Win32PanelWindow.ConnectLeavesThePanelFilledAndShownCentred:Win32PanelWindow.FontsGrowWithTheDialogAndThePanelOpensInsideTheWorkArea:Win32ChartWindow.TextsAreThePanelsSizeAndFitTheirButtons:Win32PanelMenu.ContextItemsAreOwnerDrawnKeepTheirTextAndAreMeasuredFromThePanelsFont' \
     >"$work/out" 2>&1
 status=$?
 cat "$work/out"
 # All ran: a filter that matched nothing would pass as well.
-grep -q 'PASSED.* 3 tests' "$work/out" || { echo "FAIL: the three tests did not all pass"; exit 1; }
+grep -q 'PASSED.* 4 tests' "$work/out" || { echo "FAIL: the four tests did not all pass"; exit 1; }
 exit "$status"

@@ -47,16 +47,19 @@ WindowRig::WindowRig(const StatusRecord& record, const Win32AccessibilityApi& ac
     : window(GetModuleHandleW(nullptr), PanelTemplate(), accessibility) {
     drives.AddMeter('E', record.Text());
     dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+    dialog->m_stream.SetWallClock(tickClock);
 }
 
 WindowRig::WindowRig(const StatusRecord& record, const Win32ControlApi& controls)
     : window(GetModuleHandleW(nullptr), PanelTemplate(), SystemAccessibilityApi(), controls) {
     drives.AddMeter('E', record.Text());
     dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+    dialog->m_stream.SetWallClock(tickClock);
 }
 
 WindowRig::WindowRig(NoMeter) : window(GetModuleHandleW(nullptr)) {
     dialog = std::make_unique<CPelmarDlg>(window, drives, sound);
+    dialog->m_stream.SetWallClock(tickClock);
 }
 
 WindowRig::~WindowRig() {

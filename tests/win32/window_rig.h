@@ -12,6 +12,7 @@
 #include "support/fake_drives.h"
 #include "support/silent_sound.h"
 #include "support/status_record_text.h"
+#include "support/stepping_wall_clock.h"
 
 namespace pelmar {
 
@@ -40,6 +41,9 @@ struct WindowRig {
 
     FakeDrives drives;
     SilentSound sound;
+    // The stream's clock: a second at each tick, so the ticks a test gives the dialog directly
+    // are all due.
+    SteppingWallClock tickClock;
     Win32PanelWindow window;
     std::unique_ptr<CPelmarDlg> dialog;
 };

@@ -264,6 +264,9 @@ void QtPanelWindow::SetTimer(int timerId, int periodMs) {
     std::unique_ptr<QTimer>& timer = m_timers[timerId];
     if (!timer) {
         timer = std::make_unique<QTimer>();
+        // A coarse timer may come up to 5% early; the refresh tick sets each one to a place
+        // in the next wall-clock second, which an early one could miss.
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer.get(), &QTimer::timeout, this, [this, timerId] { m_run.Tick(timerId); });
     }
     constexpr int kShortestPeriodMs = 10;

@@ -26,7 +26,7 @@ bool HeadlessWindow::AskYesNo(const std::string& text) {
 void HeadlessWindow::SetTimer(int timerId, int periodMs) {
     m_timerId = timerId;
     m_periodMs = periodMs;
-    m_timerRestarted = true;
+    m_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(periodMs);
 }
 
 void HeadlessWindow::KillTimer(int timerId) {
@@ -44,17 +44,12 @@ int HeadlessWindow::DoModal(CPelmarDlg& dialog) {
     m_ended = false;
     m_result = 0;
     dialog.OnInitDialog();
-    Clock::time_point due = Clock::now();
     bool exitAsked = false;
     while (!m_ended) {
-        if (m_timerRestarted) {
-            m_timerRestarted = false;
-            due = Clock::now() + std::chrono::milliseconds(m_periodMs);
-        }
         int waitMs = -1;
         if (m_periodMs > 0) {
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_due - Clock::now()).count();
             waitMs = left > 0 ? static_cast<int>(left) : 0;
         }
         pollfd stop{m_stop != nullptr ? m_stop->Fd() : -1, POLLIN, 0};
@@ -69,9 +64,9 @@ int HeadlessWindow::DoModal(CPelmarDlg& dialog) {
             dialog.OnNotify(Notification::Clicked, IDCANCEL);
             continue;
         }
-        if (m_periodMs > 0 && Clock::now() >= due) {
-            due += std::chrono::milliseconds(m_periodMs);
-            if (due < Clock::now()) due = Clock::now() + std::chrono::milliseconds(m_periodMs);
+        if (m_periodMs > 0 && Clock::now() >= m_due) {
+            m_due += std::chrono::milliseconds(m_periodMs);
+            if (m_due < Clock::now()) m_due = Clock::now() + std::chrono::milliseconds(m_periodMs);
             dialog.OnTimer(m_timerId);
         }
     }

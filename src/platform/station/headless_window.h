@@ -2,6 +2,7 @@
 // one line on stderr, and the modal run is a loop of one-second ticks until the dialog ends.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "app/cpelmar_app.h"
@@ -52,7 +53,9 @@ private:
     int m_result = 0;
     int m_timerId = 0;
     int m_periodMs = 0;  // 0: no timer
-    bool m_timerRestarted = false;
+    // Counted from when the timer was set, as a window's timer is: a tick that sets the next
+    // one before its poll is not put off by the poll's length.
+    std::chrono::steady_clock::time_point m_due;
 };
 
 }  // namespace pelmar

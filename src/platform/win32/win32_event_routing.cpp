@@ -159,6 +159,15 @@ INT_PTR Win32PanelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             ShowPanelMenu(at);
             return TRUE;
         }
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM: {
+            // The menus' items, which the panel draws in its own font.
+            const bool ours = message == WM_MEASUREITEM
+                                  ? MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))
+                                  : DrawMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            if (ours) SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, TRUE);
+            return ours ? TRUE : FALSE;
+        }
         case WM_INITMENUPOPUP:
             if (HIWORD(lParam) != 0) UpdateSystemMenu(reinterpret_cast<HMENU>(wParam));
             return FALSE;

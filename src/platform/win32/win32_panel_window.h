@@ -22,6 +22,7 @@
 #include "platform/win32/win32_accessible_names.h"
 #include "platform/win32/win32_chart_window.h"
 #include "platform/win32/win32_control_api.h"
+#include "platform/win32/win32_menu_drawing.h"
 #include "res/dialog_template.h"
 
 namespace pelmar {
@@ -140,6 +141,10 @@ private:
     void UpdateSystemMenu(HMENU menu);
     bool OnSystemCommand(WPARAM command);
     POINT MenuPointForKeyboard() const;
+    // WM_MEASUREITEM and WM_DRAWITEM of the menus' items, in the panel's own font: false for
+    // anything that is not one of them.
+    bool MeasureMenuItem(MEASUREITEMSTRUCT& measure) const;
+    bool DrawMenuItem(const DRAWITEMSTRUCT& draw) const;
     void DetachChart();
     bool FocusedListIsOpen() const;
     bool Create(const std::vector<unsigned char>& tmpl);
@@ -185,6 +190,8 @@ private:
     ModalGate m_run;
     std::unique_ptr<Win32ChartWindow> m_chart;
     MenuTracker m_trackMenu = nullptr;
+    DrawnMenuItems m_contextItems;  // while the context menu is open
+    DrawnMenuItems m_systemItems;   // as long as the window
     HICON m_icon = nullptr;
     std::map<std::tuple<std::string, int, int>, GdiFont> m_fonts;
     std::set<int> m_timers;

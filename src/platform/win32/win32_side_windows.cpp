@@ -16,11 +16,6 @@ bool ShiftDown() {
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
-// The item's text, and its key after a tab: a menu shows that part aligned on the right.
-std::wstring MenuText(const MenuItem& item) {
-    return Utf16(item.key.empty() ? item.text : item.text + "\t" + item.key);
-}
-
 }  // namespace
 
 void Win32PanelWindow::OpenChart() {
@@ -50,14 +45,11 @@ void Win32PanelWindow::ShowPanelMenu(POINT screen) {
     if (!Live()) return;
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
-    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
-        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) |
-                           (item.enabled ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.id), MenuText(item).c_str());
-    }
+    m_contextItems.Append(menu, m_run.Dialog()->PanelMenu());
     const int chosen =
         (m_trackMenu != nullptr ? m_trackMenu : &TrackWithTheSystem)(menu, screen, m_hwnd);
     DestroyMenu(menu);
+    m_contextItems.Clear();
     // The panel may have ended while the menu was open (a tick lost the meter).
     if (chosen != 0) Notify(Notification::Command, chosen);
 }
@@ -85,9 +77,20 @@ void Win32PanelWindow::AddSystemMenuItems() {
     HMENU system = GetSystemMenu(m_hwnd, FALSE);
     if (system == nullptr || m_run.Dialog() == nullptr) return;
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
-        AppendMenuW(system, MF_STRING, static_cast<UINT_PTR>(item.id), MenuText(item).c_str());
-    }
+    m_systemItems.Clear();
+    m_systemItems.Append(system, m_run.Dialog()->PanelMenu());
+}
+
+bool Win32PanelWindow::MeasureMenuItem(MEASUREITEMSTRUCT& measure) const {
+    // The dialog's font: the template's, grown with the DPI as the panel's own fonts are.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
+    return m_contextItems.Measure(m_hwnd, font, measure) ||
+           m_systemItems.Measure(m_hwnd, font, measure);
+}
+
+bool Win32PanelWindow::DrawMenuItem(const DRAWITEMSTRUCT& draw) const {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
+    return m_contextItems.Draw(font, draw) || m_systemItems.Draw(font, draw);
 }
 
 void Win32PanelWindow::UpdateSystemMenu(HMENU menu) {
@@ -101,9 +104,13 @@ void Win32PanelWindow::UpdateSystemMenu(HMENU menu) {
 
 bool Win32PanelWindow::OnSystemCommand(WPARAM command) {
     const int id = static_cast<int>(command & 0xFFF0);
-    if (id != IDM_CHART && id != IDM_RECORD && id != IDM_ABOUTBOX) return false;
-    Notify(Notification::Command, id);
-    return true;
+    if (!Live()) return false;
+    for (const MenuItem& item : m_run.Dialog()->PanelMenu()) {
+        if (item.id != id) continue;
+        Notify(Notification::Command, id);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace pelmar
