@@ -1,8 +1,8 @@
 // A week's and a month's record read back, as the panel writes it (one line a second): from
-// memory, and from a real file in chunks of a mebibyte. The time per line, the heap the
-// samples hold per sample, and the most heap the read held at once (counted at the
-// allocator), which with the program's own few megabytes is what opening a record keeps
-// resident.
+// memory, from a real file in chunks of a mebibyte, and opened into a chart as --view does.
+// The time per line, the heap the samples hold per sample, and the most heap the read held at
+// once (counted at the allocator), which with the program's own few megabytes is what
+// opening a record keeps resident.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,8 +16,11 @@
 
 #include "bench_files.h"
 #include "heap_count.h"
+#include "history/chart_controller.h"
+#include "history/record_load.h"
 #include "history/record_reader.h"
 #include "panel/record_line.h"
+#include "platform/linux/linux_record_bytes.h"
 
 namespace {
 
@@ -133,12 +136,62 @@ void BM_ReadRecordFromFile(benchmark::State& state) {
     });
 }
 
+// A surface the chart lays out for: a window's drawing area of a common size.
+class Area : public pelmar::history::ChartSurface {
+public:
+    bool Showing() const override { return true; }
+    bool Measure(int& width, int& height, pelmar::history::ChartMetrics&) const override {
+        width = 900;
+        height = 400;
+        return true;
+    }
+    void Repaint() override {}
+    void Describe(const std::string&) override {}
+};
+
+// What --view and "Открыть запись…" do: the file read through the platform's byte source
+// into a stream of the record's size, then the chart laid out over its last day.
+void BM_OpenRecordAndDrawIt(benchmark::State& state) {
+    using pelmar::bench::g_liveBytes;
+    using pelmar::bench::g_peakBytes;
+    const long lines = state.range(0);
+    const RecordFile file(lines);
+    if (!file.Ok()) {
+        state.SkipWithError("cannot write the record's file");
+        return;
+    }
+    long long held = 0, peak = 0;
+    for (auto _ : state) {
+        const long long before = g_liveBytes;
+        pelmar::bench::MarkPeak();
+        pelmar::history::LoadedRecord loaded =
+            pelmar::history::LoadRecordAt(file.Path(), &pelmar::OpenLinuxRecordBytes);
+        if (loaded.stream == nullptr || loaded.samples != static_cast<std::size_t>(lines)) {
+            state.SkipWithError("the record did not load whole");
+            return;
+        }
+        Area area;
+        pelmar::history::ChartController chart(*loaded.stream, area);
+        chart.SetSpan(pelmar::history::ChartSpan::OneDay);
+        chart.Relayout();
+        benchmark::DoNotOptimize(chart.Layout().figures.count);
+        held = g_liveBytes - before;
+        peak = g_peakBytes - before;
+    }
+    state.counters["per_line"] = benchmark::Counter(
+        static_cast<double>(lines),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["held_bytes_per_sample"] = static_cast<double>(held) / lines;
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+}
+
 // An hour (the smoke run's), a week and thirty days of polls.
 void Lengths(benchmark::internal::Benchmark* b) {
     b->Arg(3'600)->Arg(604'800)->Arg(2'592'000)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_ReadRecordFromMemory)->Apply(Lengths);
 BENCHMARK(BM_ReadRecordFromFile)->Apply(Lengths);
+BENCHMARK(BM_OpenRecordAndDrawIt)->Apply(Lengths);
 
 }  // namespace
 

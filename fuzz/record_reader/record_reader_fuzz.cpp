@@ -1,13 +1,16 @@
 // Arbitrary bytes as a record's file: the reader must hold no more than one line's bytes,
 // read the same samples whatever the chunks the bytes come in, and give each line it reads
-// the same sample when that line is parsed alone.
+// the same sample when that line is parsed alone; loaded as a record to view, the same
+// samples go into a stream just large enough for them.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "history/record_load.h"
 #include "history/record_reader.h"
 
 namespace {
@@ -66,6 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     });
+
+    pelmar::history::MemoryRecordBytes file(bytes, 61);
+    const pelmar::history::LoadedRecord loaded = pelmar::history::LoadRecord(file);
+    if ((loaded.stream != nullptr) != (whole.Refusal() == pelmar::history::RecordRefusal::None)) {
+        std::abort();
+    }
+    if (loaded.stream != nullptr &&
+        (loaded.samples != whole.Samples().Size() ||
+         loaded.stream->History().Size() != loaded.samples ||
+         loaded.stream->History().Capacity() != (loaded.samples > 0 ? loaded.samples : 1))) {
+        std::abort();
+    }
 
     // The bytes up to the first line end as one line: parsed alone, a line read is that line.
     const std::string_view line = bytes.substr(0, bytes.find('\n'));

@@ -100,6 +100,8 @@ const std::vector<OptionRow<PanelOptions>>& PanelOptionRows() {
         {"version", 'v', nullptr, "Show the version and exit.", kOnEvery, &PanelOptions::version},
         {"record", 0, "FILE", "Append each reading to the CSV file FILE from the connect on.",
          kOnEvery, nullptr, &PanelOptions::record},
+        {"view", 0, "FILE", "Show the record FILE in a chart; no meter is needed.", kOnEvery,
+         nullptr, &PanelOptions::view},
         {"no-notify", 0, nullptr, "Tell the desktop nothing when the alarm begins.", kOnEvery,
          &PanelOptions::noNotify},
         // Stations: Windows has no MQTT client library for the cross build.
@@ -141,6 +143,11 @@ CommandLineAnswer AnswerCommandLine(const std::vector<std::string>& args, const 
     answer.options = line.fields;
     const PanelOptions& options = answer.options;
     if (!options.help && !options.version) {
+        // A past record is only looked at: nothing recorded, published or run headless.
+        if (!options.view.empty() &&
+            (!options.record.empty() || !options.publish.empty() || options.headless)) {
+            return Refused("--view goes with none of --record, --publish and --headless.");
+        }
         if (!options.publish.empty()) {
             const publish::BrokerUrlResult url = publish::ParseBrokerUrl(options.publish);
             if (!url.problem.empty()) return Refused("--publish: " + url.problem + ".");

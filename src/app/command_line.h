@@ -17,6 +17,8 @@ struct PanelOptions {
     bool version = false;
     std::string record;     // the file the readings are appended to from the connect on
     bool noNotify = false;  // no desktop notification of the alarm
+    // A past record shown in a chart window, without a meter; empty: the panel runs.
+    std::string view;
     // A station (Linux): publishing to an MQTT broker, and the run without a window.
     std::string publish;  // mqtt://[USER@]HOST[:PORT]/PREFIX or mqtts://...; empty: none
     std::string ca;

@@ -27,6 +27,7 @@ int CPelmarApp::InitInstance() {
     if (m_recordFiles != nullptr) {
         record.emplace(m_window, *m_recordFiles, dialog, history::SystemWallClock());
         record->SetAtConnect(m_recordAtConnect);
+        record->SetSession(dialog.m_stream.History());
         dialog.m_stream.Add(*record);
         dialog.SetRecord(*record);
     }

@@ -12,5 +12,7 @@ constexpr int kExitNoDisplay = 1;
 constexpr int kExitUsage = 2;
 // The panel ended because no meter was found or the link to it failed.
 constexpr int kExitNoLink = 3;
+// --view: the record could not be opened or is not a record, so no chart was shown.
+constexpr int kExitNoRecord = 4;
 
 }  // namespace pelmar

@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "device/mode_table.h"
 #include "device/sample_fields.h"
 #include "history/civil_time.h"
 #include "history/record_texts.h"
@@ -31,13 +30,23 @@ constexpr std::size_t RecordColumns() {
 }
 constexpr std::size_t kFields = RecordColumns();
 
-bool IsLeapYear(long long y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+// A column of the record, by the writer's table: its place among the record's fields.
+constexpr std::size_t ColumnOf(FieldId id) {
+    std::size_t column = 0;
+    for (const SampleField& field : kSampleFields) {
+        if (field.id == id) return column;
+        column += field.inRecord ? 1 : 0;
+    }
+    return kFields;
 }
+static_assert(ColumnOf(FieldId::Time) < kFields && ColumnOf(FieldId::Unit) < kFields &&
+                  ColumnOf(FieldId::Alarm) < kFields && ColumnOf(FieldId::Background) < kFields,
+              "every field read back is a column of the record");
 
-int DaysInMonth(long long year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+// Whether the calendar has that day: the date read back through the one calendar is itself.
+bool IsCivilDate(int year, int month, int day) {
+    const LocalTime back = CivilTimeOf(DaysFromCivil(year, month, day) * 86'400);
+    return back.year == year && back.month == month && back.day == day;
 }
 
 // Exactly `digits` decimal digits at text[at], as a number; -1 otherwise.
@@ -59,7 +68,7 @@ bool ParseTime(std::string_view t, Clock::time_point& when) {
     const int hour = Digits(t, 11, 2), minute = Digits(t, 14, 2), second = Digits(t, 17, 2);
     if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59 || second < 0 || second > 59 || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
-        t[13] != ':' || t[16] != ':' || day > DaysInMonth(year, month)) {
+        t[13] != ':' || t[16] != ':' || day > 31 || !IsCivilDate(year, month, day)) {
         return false;
     }
     std::size_t at = 19;
@@ -159,18 +168,22 @@ bool ParseRecordLine(std::string_view line, Sample& sample, RecordIdentity& iden
     std::string_view f[kFields];
     std::string unquoted;
     if (!SplitFields(line, f, unquoted)) return false;
+    const auto field = [&f](FieldId id) { return f[ColumnOf(id)]; };
     Sample s;
     RecordIdentity id;
-    if (!ParseTime(f[0], s.time) || !ParseInteger(f[1], id.serial) ||
-        !ParseInteger(f[2], id.kind) || !ParseInteger(f[3], s.mode) ||
-        !ParseNumber(f[4], s.value) || !ParseNumber(f[6], s.threshold) ||
-        !ParseNumber(f[8], s.background) || (f[7] != "0" && f[7] != "1")) {
+    const std::string_view alarm = field(FieldId::Alarm);
+    if (!ParseTime(field(FieldId::Time), s.time) ||
+        !ParseInteger(field(FieldId::Serial), id.serial) ||
+        !ParseInteger(field(FieldId::Kind), id.kind) ||
+        !ParseInteger(field(FieldId::Mode), s.mode) ||
+        !ParseNumber(field(FieldId::Value), s.value) ||
+        !ParseNumber(field(FieldId::Threshold), s.threshold) ||
+        !ParseNumber(field(FieldId::Background), s.background) || (alarm != "0" && alarm != "1")) {
         return false;
     }
     // The unit says which unit the numbers are in: only the mode's base unit is the record's.
-    const ModeRow* row = ModeRowOf(s.mode);
-    if (f[5] != std::string_view(row != nullptr ? row->units.Base() : "")) return false;
-    s.alarm = f[7] == "1";
+    if (field(FieldId::Unit) != std::string_view(BaseUnitOf(s.mode))) return false;
+    s.alarm = alarm == "1";
     sample = s;
     identity = id;
     return true;

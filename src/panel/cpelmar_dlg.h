@@ -94,6 +94,7 @@ public:
     // The items in the order shown, with the record item's state.
     std::vector<MenuItem> PanelMenu() const;
     void OnChartItem();
+    void OnOpenRecordItem();
     void OnAboutItem();
     // The About box's text: name, version, licence, the meter, the record.
     std::string AboutText() const;

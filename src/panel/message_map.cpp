@@ -45,6 +45,7 @@ const std::vector<MessageMapEntry>& Entries() {
         // the panel's menu
         {N::Command, IDM_CHART, &D::OnChartItem},
         {N::Command, IDM_RECORD, &D::OnRecordItem},
+        {N::Command, IDM_OPEN_RECORD, &D::OnOpenRecordItem},
         {N::Command, IDM_ABOUTBOX, &D::OnAboutItem},
     };
     return entries;

@@ -13,6 +13,8 @@ std::vector<MenuItem> CPelmarDlg::PanelMenu() const {
     return {
         {IDM_CHART, text::kMenuChart, false, false, true, text::kMenuChartKey},
         {IDM_RECORD, text::kMenuRecord, true, IsRecording(), m_record != nullptr, {}},
+        // A past record needs no meter: offered whatever the link does.
+        {IDM_OPEN_RECORD, text::kMenuOpenRecord, false, false, true, {}},
         {IDM_ABOUTBOX, text::kMenuAbout, false, false, true, {}},
     };
 }
@@ -27,6 +29,10 @@ bool CPelmarDlg::IsRecording() const {
 
 std::string CPelmarDlg::RecordPath() const {
     return m_record != nullptr ? m_record->Path() : std::string();
+}
+
+void CPelmarDlg::OnOpenRecordItem() {
+    if (m_sideWindows != nullptr) m_sideWindows->OpenRecordView();
 }
 
 void CPelmarDlg::OnChartItem() {

@@ -11,6 +11,7 @@ namespace pelmar {
 constexpr int IDM_ABOUTBOX = 0x0010;
 constexpr int IDM_CHART = 0x0020;
 constexpr int IDM_RECORD = 0x0030;
+constexpr int IDM_OPEN_RECORD = 0x0040;
 
 // F2 is the chart item's key: the window reports it as that item's Command.
 constexpr int kChartItemKey = IDM_CHART;
@@ -33,6 +34,9 @@ public:
     // Opens the chart, or brings it to the front when it is open.
     virtual void OpenChart() = 0;
     virtual void ShowAbout(const std::string& title, const std::string& text) = 0;
+    // Asks for a record file and opens it in a chart window of its own, or says in a box why
+    // it cannot; nothing reaches the meter. Each call may open one more.
+    virtual void OpenRecordView() = 0;
 };
 
 }  // namespace pelmar

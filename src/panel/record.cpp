@@ -1,12 +1,12 @@
 // The record: every good poll appended to a file the operator chose, one whole line per tick,
 // stopped with one message when a write fails, the panel polling on; a file deleted or
-// replaced under it is followed to its path.
+// replaced under it is followed to its path. Started from the menu, it first writes what the
+// session kept and its file does not hold yet.
 #include "panel/record.h"
 
 #include <utility>
 
 #include "history/civil_time.h"
-#include "panel/record_line.h"
 #include "panel/texts.h"
 
 namespace pelmar {
@@ -49,6 +49,7 @@ bool Record::Open(const std::string& path, std::string& failure) {
     }
     m_file = std::move(opened.file);
     m_path = path;
+    m_end = RecordEndOf(opened.tail, opened.size);
     return true;
 }
 
@@ -65,7 +66,36 @@ void Record::OnMenuItem() {
     const std::string name =
         ProposedRecordName(m_meter, history::LocalInstantOf(m_clock.Now(), m_zone).time);
     const std::string path = m_files.Choose(name);
-    if (!path.empty()) Start(path);
+    if (!path.empty() && Start(path)) WriteSession();
+}
+
+// One append per page of lines: a day of the session goes in a few hundred writes, each of
+// whole lines, so a failure leaves the file ending on a whole line as a tick's write does.
+bool Record::WriteSession() {
+    if (m_session == nullptr) return true;
+    constexpr std::size_t kPageBytes = 64 * 1024;
+    std::string page;
+    bool written = true;
+    m_session->ForEach(0, [&](const history::Sample& sample) {
+        if (!written || !IsNewTo(m_end, sample)) return;
+        page += RecordLine(sample, history::LocalInstantOf(sample.time, m_zone), m_meter);
+        if (page.size() < kPageBytes) return;
+        std::string reason;
+        written = m_file->Append(page, reason);
+        page.clear();
+        if (!written) StopOnFailure(reason);
+    });
+    if (!written) return false;
+    std::string reason;
+    if (page.empty() || m_file->Append(page, reason)) return true;
+    StopOnFailure(reason);
+    return false;
+}
+
+void Record::StopOnFailure(const std::string& reason) {
+    // Stopped before the message, so the ticks that go on while it is up write nothing.
+    Stop();
+    m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
 }
 
 void Record::OnMeter(const MeterIdentity& meter) {
@@ -78,10 +108,7 @@ void Record::OnSample(const history::Sample& sample) {
     std::string reason;
     const std::string line =
         RecordLine(sample, history::LocalInstantOf(sample.time, m_zone), m_meter);
-    if (m_file->Append(line, reason)) return;
-    // Stopped before the message, so the ticks that go on while it is up write nothing.
-    Stop();
-    m_window.MessageBox(std::string(text::kRecordStopped) + "\n" + reason);
+    if (!m_file->Append(line, reason)) StopOnFailure(reason);
 }
 
 // A record whose file was deleted or replaced goes on in the file now at its path, a new one

@@ -8,11 +8,13 @@
 
 #include "device/meter_identity.h"
 #include "history/sample.h"
+#include "history/sample_history.h"
 #include "history/time_zone.h"
 #include "history/wall_clock.h"
 #include "link/drive_channel.h"
 #include "panel/panel_window.h"
 #include "panel/record_file.h"
+#include "panel/record_line.h"
 
 namespace pelmar {
 
@@ -28,6 +30,9 @@ public:
 
     // The file the command line names, recorded into from the meter's connect on.
     void SetAtConnect(std::string path) { m_atConnect = std::move(path); }
+    // The samples the session has kept (the stream's history): a record the menu starts
+    // writes those its file does not hold yet before the next tick's. Must outlive it.
+    void SetSession(const history::SampleHistory& session) { m_session = &session; }
 
     // Appends every good poll to `path` from the next tick on; false, with one message, when
     // the file is refused or cannot be opened. A record already kept is stopped first.
@@ -49,6 +54,10 @@ private:
     bool Open(const std::string& path, std::string& failure);
     // Once a tick: a file deleted or replaced under the record is followed to its path.
     bool FollowPath();
+    // The session's samples newer than the file's last line, in lines of a few pages.
+    bool WriteSession();
+    // A failed write: the record stops, then says why once.
+    void StopOnFailure(const std::string& reason);
 
     PanelWindow& m_window;
     RecordFiles& m_files;
@@ -57,8 +66,10 @@ private:
     const history::TimeZone& m_zone;
     MeterIdentity m_meter;
     std::string m_atConnect;
+    const history::SampleHistory* m_session = nullptr;
     std::unique_ptr<RecordFile> m_file;
     std::string m_path;
+    RecordEnd m_end;  // the opened file's newest line
 };
 
 }  // namespace pelmar

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,9 +33,15 @@ struct OpenedRecordFile {
     std::string reason;                // the system's reason when not opened
     std::string head;                  // the file's first bytes, at most kRecordHeadBytes
     bool endsWithNewline = true;       // the last byte is '\n', or the file is empty
+    // The file's last bytes, at most kRecordTailBytes: where its newest line is found, so a
+    // record started again adds only what came after it.
+    std::string tail;
+    std::uint64_t size = 0;  // the file's bytes when opened: tail is the whole file if equal
 };
 
 inline constexpr std::size_t kRecordHeadBytes = 512;
+// Two of the longest lines the reader takes: a line cut by a crash and a whole one before it.
+inline constexpr std::size_t kRecordTailBytes = 8192;
 
 class RecordFiles {
 public:

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "device/sample_fields.h"
+#include "history/record_reader.h"
 #include "history/sample_fields.h"
 
 namespace pelmar {
@@ -78,6 +80,43 @@ std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& n
     std::snprintf(text, sizeof text, "pelmar-%u-%04d%02d%02d-%02d%02d%02d.csv", identity.serial,
                   now.year, now.month, now.day, now.hour, now.minute, now.second);
     return text;
+}
+
+RecordEnd RecordEndOf(const std::string& tail, std::uint64_t fileBytes) {
+    const bool wholeFile = tail.size() == fileBytes;
+    const std::string_view header = history::RecordColumnNames();
+    // Only bytes before the last line end are whole lines; what follows it was cut.
+    std::size_t end = tail.rfind('\n');
+    bool anyLine = false;
+    while (end != std::string::npos) {
+        const std::size_t before = end == 0 ? std::string::npos : tail.rfind('\n', end - 1);
+        // The tail's first line is whole only when the tail is the whole file.
+        if (before == std::string::npos && !wholeFile) break;
+        const std::size_t start = before == std::string::npos ? 0 : before + 1;
+        std::string_view line(tail.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (start == 0 && wholeFile && line == header) break;
+        history::Sample sample;
+        history::RecordIdentity identity;
+        if (history::ParseRecordLine(line, sample, identity)) {
+            return {RecordEnd::Kind::At, std::chrono::floor<std::chrono::seconds>(sample.time)};
+        }
+        anyLine = true;
+        end = before;
+    }
+    return {anyLine || !wholeFile ? RecordEnd::Kind::Unknown : RecordEnd::Kind::Nothing, {}};
+}
+
+bool IsNewTo(const RecordEnd& end, const history::Sample& sample) {
+    switch (end.kind) {
+        case RecordEnd::Kind::Nothing:
+            return true;
+        case RecordEnd::Kind::At:
+            return std::chrono::floor<std::chrono::seconds>(sample.time) > end.time;
+        case RecordEnd::Kind::Unknown:
+            break;
+    }
+    return false;
 }
 
 bool IsRecordHead(const std::string& head) {

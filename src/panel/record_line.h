@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "device/meter_identity.h"
@@ -29,6 +30,27 @@ std::string RecordLine(const history::Sample& sample, const LocalInstant& when,
 
 // "pelmar-<serial>-<YYYYMMDD>-<HHMMSS>.csv", the name the save dialog proposes.
 std::string ProposedRecordName(const MeterIdentity& identity, const LocalTime& now);
+
+// Where a record that is appended to stands: the time of its newest line, so that a record
+// started again adds only the samples after it and never holds one twice.
+struct RecordEnd {
+    enum class Kind {
+        Nothing,  // no line after the header (or no file yet): every sample is new to it
+        At,       // its newest line that reads back is at `time` (to the second, as written)
+        Unknown,  // its last lines do not read back: what it holds cannot be told
+    };
+    Kind kind = Kind::Nothing;
+    std::chrono::system_clock::time_point time{};
+};
+
+// The record's end from the file's last bytes (`tail`, of a file of `fileBytes`): its newest
+// whole line that reads back, passing over a line cut by a crash (no line end) and bad lines
+// after the last good one.
+RecordEnd RecordEndOf(const std::string& tail, std::uint64_t fileBytes);
+
+// Whether `sample` comes after what the record holds: its time, to the second as a line
+// writes it, later than the newest line's.
+bool IsNewTo(const RecordEnd& end, const history::Sample& sample);
 
 // Whether a file's first bytes are those of a record this panel can append to: empty, or
 // starting with the header line.

@@ -35,6 +35,7 @@ inline constexpr const char* kLogIntervalItems[] = {"Выкл", "1 мин", "5 �
 inline constexpr const char* kMenuChart = "График…";
 inline constexpr const char* kMenuChartKey = "F2";
 inline constexpr const char* kMenuRecord = "Записывать в файл…";
+inline constexpr const char* kMenuOpenRecord = "Открыть запись…";
 inline constexpr const char* kMenuAbout = "О программе…";
 inline constexpr const char* kAboutTitle = "О программе";
 inline constexpr const char* kAboutWhat = "Панель управления дозиметром-радиометром";

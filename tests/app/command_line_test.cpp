@@ -33,6 +33,17 @@ TEST(PanelCommandLineRecord, TheFileNamedGoesToTheOptions) {
     EXPECT_EQ(AnswerCommandLine({}, kWindows).options.record, "");
 }
 
+TEST(PanelCommandLineView, TheFileNamedGoesToTheOptionsOnEveryPlatform) {
+    for (const FrontEnd* front : {&kLinux, &kWindows}) {
+        const CommandLineAnswer answer = AnswerCommandLine({"--view", "r 1.csv"}, *front);
+        EXPECT_TRUE(answer.runPanel);
+        EXPECT_EQ(answer.options.view, "r 1.csv");
+        EXPECT_EQ(answer.options.record, "") << "nothing is recorded while a record is viewed";
+    }
+    EXPECT_EQ(AnswerCommandLine({"--view=C:\\r.csv", "--no-notify"}, kWindows).options.view,
+              "C:\\r.csv");
+}
+
 TEST(PanelCommandLineNoNotify, TheSwitchGoesToTheOptions) {
     EXPECT_TRUE(AnswerCommandLine({"--no-notify"}, kLinux).options.noNotify);
     EXPECT_TRUE(AnswerCommandLine({"--no-notify"}, kWindows).options.noNotify);
@@ -148,6 +159,28 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              kExitUsage,
              "'--headless' is not offered on Windows."},
+        Case{"ViewWithoutItsFile", &kLinux, {"--view"}, false, kExitUsage, "needs a value, FILE"},
+        Case{"ViewAndRecord",
+             &kWindows,
+             {"--view", "a.csv", "--record", "b.csv"},
+             false,
+             kExitUsage,
+             "--view goes with none of --record, --publish and --headless."},
+        Case{"ViewAndPublish",
+             &kLinux,
+             {"--publish", "mqtt://h/p", "--view", "a.csv"},
+             false,
+             kExitUsage,
+             "--view goes with none"},
+        Case{"ViewHeadless",
+             &kLinux,
+             {"--headless", "--view=a.csv"},
+             false,
+             kExitUsage,
+             "--view goes with none"},
+        Case{
+            "ViewTwice", &kLinux, {"--view", "a.csv", "b.csv"}, false, kExitUsage, "given 'b.csv'"},
+        Case{"HelpNamesTheView", &kLinux, {"--help"}, false, kExitOperator, "--view FILE"},
         Case{"WindowsPublish",
              &kWindows,
              {"--publish", "mqtt://h/p"},
@@ -180,6 +213,7 @@ TEST(PanelHelp, LinuxTellsTheDrivesTheRulesAndTheOptions) {
         "  -v, --version             Show the version and exit.\n"
         "      --record FILE         Append each reading to the CSV file FILE from the connect "
         "on.\n"
+        "      --view FILE           Show the record FILE in a chart; no meter is needed.\n"
         "      --no-notify           Tell the desktop nothing when the alarm begins.\n"
         "      --publish URL         Publish each reading to an MQTT broker at URL.\n"
         "      --ca FILE             For mqtts://: trust the broker by this CA, not the "
@@ -210,6 +244,7 @@ TEST(PanelHelp, WindowsLaysItOutForAMessageBox) {
               "-h, --help\tShow this text and exit.\n"
               "-v, --version\tShow the version and exit.\n"
               "--record FILE\tAppend each reading to the CSV file FILE from the connect on.\n"
+              "--view FILE\tShow the record FILE in a chart; no meter is needed.\n"
               "--no-notify\tTell the desktop nothing when the alarm begins.");
 }
 

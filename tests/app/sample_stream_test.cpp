@@ -11,35 +11,12 @@
 
 #include "history/chart_controller.h"
 #include "publish/publisher.h"
+#include "support/memory_record_file.h"
 #include "support/panel_rig.h"
 #include "support/stepping_wall_clock.h"
 
 namespace pelmar {
 namespace {
-
-// One file in memory, taking every line.
-class OneFile : public RecordFiles {
-public:
-    OpenedRecordFile Open(const std::string&, const std::string&) override {
-        OpenedRecordFile opened;
-        opened.head = text.substr(0, kRecordHeadBytes);
-        opened.file = std::make_unique<Lines>(text);
-        return opened;
-    }
-    std::string Choose(const std::string&) override { return {}; }
-    std::string text;
-
-private:
-    struct Lines : RecordFile {
-        explicit Lines(std::string& to) : m_to(to) {}
-        bool Append(const std::string& line, std::string&) override {
-            m_to += line;
-            return true;
-        }
-        RecordPathState PathState() override { return RecordPathState::Same; }
-        std::string& m_to;
-    };
-};
 
 class HandedOver : public publish::MqttTransport {
 public:
@@ -87,7 +64,7 @@ TEST(SampleStream, TheRecordThePublisherAndTheChartSeeTheSameSamplesInOrder) {
     options.prefix = "site";
     publish::Publisher publisher(options, transport, log);
     panel.dlg.m_stream.Add(publisher);
-    OneFile file;
+    MemoryRecordFile file;
     panel.KeepRecord(file).SetAtConnect("/r.csv");
     NotingSurface surface;
     history::ChartController chart(panel.dlg.m_stream, surface);

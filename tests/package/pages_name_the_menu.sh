@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the panel offers beyond its controls is named where a user looks before running it:
 # the package's description and pelmar(1) name each item of the panel's menu as the menu
-# shows it (the texts of src/panel/texts.h), the chart's key, and the station's --headless.
+# shows it (the texts of src/panel/texts.h), the chart's key, the station's --headless and
+# the --view of a record.
 # Usage: pages_name_the_menu.sh DEB_DIR MAN_PAGE_SCD TEXTS_H
 set -uo pipefail
 deb=$(ls "$1"/*.deb 2>/dev/null | head -n1)
@@ -11,12 +12,12 @@ texts=$3
 failures=0
 text_of() { sed -n "s/.*const char\* $1 = \"\(.*\)\";.*/\1/p" "$texts"; }
 wanted=()
-for name in kMenuChart kMenuChartKey kMenuRecord kMenuAbout; do
+for name in kMenuChart kMenuChartKey kMenuRecord kMenuOpenRecord kMenuAbout; do
     text=$(text_of "$name")
     [ -n "$text" ] || { echo "FAIL: no $name in $texts"; exit 1; }
     wanted+=("$text")
 done
-wanted+=(--headless)
+wanted+=(--headless --view)
 description=$(dpkg-deb -f "$deb" Description)
 for text in "${wanted[@]}"; do
     grep -qF -- "$text" <<<"$description" ||

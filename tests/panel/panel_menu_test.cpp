@@ -1,4 +1,4 @@
-// The panel's menu: its three items, the chart and the About box opened through the side
+// The panel's menu: its four items, the chart and the About box opened through the side
 // windows, the About box's text, and the record item, disabled while no record can be kept.
 #include <gtest/gtest.h>
 
@@ -16,10 +16,12 @@ namespace {
 
 struct SideWindowsSeen : SideWindows {
     void OpenChart() override { ++charts; }
+    void OpenRecordView() override { ++recordViews; }
     void ShowAbout(const std::string& title, const std::string& text) override {
         abouts.push_back({title, text});
     }
     int charts = 0;
+    int recordViews = 0;
     std::vector<std::pair<std::string, std::string>> abouts;
 };
 
@@ -41,10 +43,10 @@ private:
     };
 };
 
-TEST(PanelMenu, ThreeItemsTheRecordOneACheckItem) {
+TEST(PanelMenu, FourItemsTheRecordOneACheckItem) {
     PanelRig rig;
     const std::vector<MenuItem> items = rig.dlg.PanelMenu();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].id, IDM_CHART);
     EXPECT_EQ(items[0].text, "График…");
     EXPECT_EQ(items[0].key, "F2") << "the menu shows the key that opens the chart";
@@ -55,11 +57,16 @@ TEST(PanelMenu, ThreeItemsTheRecordOneACheckItem) {
     EXPECT_TRUE(items[1].checkable);
     EXPECT_FALSE(items[1].checked);
     EXPECT_FALSE(items[1].enabled) << "no platform files, no record";
-    EXPECT_EQ(items[2].id, IDM_ABOUTBOX);
-    EXPECT_EQ(items[2].text, "О программе…");
-    EXPECT_TRUE(items[2].enabled);
+    EXPECT_EQ(items[2].id, IDM_OPEN_RECORD);
+    EXPECT_EQ(items[2].text, "Открыть запись…");
+    EXPECT_FALSE(items[2].checkable);
+    EXPECT_TRUE(items[2].enabled) << "a past record needs no meter";
+    EXPECT_EQ(items[3].id, IDM_ABOUTBOX);
+    EXPECT_EQ(items[3].text, "О программе…");
+    EXPECT_TRUE(items[3].enabled);
     EXPECT_EQ(items[1].key, "");
     EXPECT_EQ(items[2].key, "");
+    EXPECT_EQ(items[3].key, "");
     // Each may stand in a Windows system menu too.
     for (const MenuItem& item : items) {
         EXPECT_EQ(item.id & 0xFFF0, item.id);
@@ -84,6 +91,26 @@ TEST(PanelMenu, ChartItemOpensTheChartAndTouchesNothingElse) {
     EXPECT_EQ(rig.side.charts, 2);
     EXPECT_TRUE(rig.model.Log().empty());
     EXPECT_EQ(rig.drives.CommandsWritten(PanelRig::kLetter).size(), commands);
+}
+
+// Without a meter as with one: the side windows are asked, the meter is sent nothing and the
+// panel's controls stay as they were.
+TEST(PanelMenu, OpenRecordItemAsksTheSideWindowsWithOrWithoutAMeter) {
+    PanelRig bare;
+    SideWindowsSeen alone;
+    bare.dlg.SetSideWindows(alone);
+    EXPECT_TRUE(bare.dlg.OnNotify(Notification::Command, IDM_OPEN_RECORD));
+    EXPECT_EQ(alone.recordViews, 1);
+    EXPECT_TRUE(bare.model.Log().empty());
+
+    MenuRig rig;
+    const std::size_t blocks = rig.drives.BlocksWritten(PanelRig::kLetter).size();
+    EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_OPEN_RECORD));
+    EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_OPEN_RECORD));
+    EXPECT_EQ(rig.side.recordViews, 2) << "each asks for one more";
+    EXPECT_EQ(rig.side.charts, 0);
+    EXPECT_TRUE(rig.model.Log().empty());
+    EXPECT_EQ(rig.drives.BlocksWritten(PanelRig::kLetter).size(), blocks);
 }
 
 TEST(PanelMenu, AboutBoxNamesProgramVersionLicenceMeterAndRecord) {
@@ -145,6 +172,7 @@ TEST(PanelMenu, WithoutSideWindowsTheItemsDoNothing) {
     ASSERT_TRUE(rig.Attach());
     EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_CHART));
     EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_ABOUTBOX));
+    EXPECT_TRUE(rig.dlg.OnNotify(Notification::Command, IDM_OPEN_RECORD));
     EXPECT_FALSE(rig.model.Ended());
 }
 

@@ -52,6 +52,9 @@ public:
         entry.fate = RecordPathState::Same;
         opened.head = entry.text.substr(0, kRecordHeadBytes);
         opened.endsWithNewline = entry.text.empty() || entry.text.back() == '\n';
+        const std::size_t size = entry.text.size();
+        opened.tail = entry.text.substr(size > kRecordTailBytes ? size - kRecordTailBytes : 0);
+        opened.size = size;
         opened.file = std::make_unique<File>(entry);
         return opened;
     }
@@ -354,6 +357,133 @@ TEST(Record, TheCommandLinesFileStartsAtConnectAndNothingIsWrittenWithoutOne) {
     EXPECT_EQ(std::count(files.files["/start.csv"].text.begin(),
                          files.files["/start.csv"].text.end(), '\n'),
               2);
+}
+
+// The record's end as the file's last bytes show it: a crash-cut line and bad lines after the
+// last good one passed over; a file whose last lines do not read back at all is not guessed.
+TEST(RecordLine, TheEndOfARecordIsItsNewestLineThatReadsBack) {
+    const std::string head = RecordHeader();
+    const std::string at10 = "2024-05-17T10:00:10+00:00,1,4,1,0.1,мкЗв/ч,0.3,0,0.2\r\n";
+    const std::string at11 = "2024-05-17T12:00:11+02:00,1,4,1,0.1,мкЗв/ч,0.3,0,0.2\r\n";
+    const system_clock::time_point t10 = kSteppingStart + seconds(10);
+    using Kind = RecordEnd::Kind;
+    const struct {
+        const char* name;
+        std::string text;
+        Kind kind;
+        system_clock::time_point time;
+    } cases[] = {
+        {"a new file", "", Kind::Nothing, {}},
+        {"the header alone", head, Kind::Nothing, {}},
+        {"one line", head + at10, Kind::At, t10},
+        {"in another zone", head + at10 + at11, Kind::At, t10 + seconds(1)},
+        {"a line cut by a crash", head + at10 + "2024-05-17T10:00:11+00:00,1,4", Kind::At, t10},
+        {"bad lines after the last good one", head + at10 + "x\r\n\r\n", Kind::At, t10},
+        {"nothing but bad lines", head + "x\r\ny\r\n", Kind::Unknown, {}},
+        {"a header cut by a crash", head.substr(0, 12), Kind::Nothing, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RecordEnd end = RecordEndOf(c.text, c.text.size());
+        EXPECT_EQ(end.kind, c.kind);
+        EXPECT_EQ(end.time, c.time);
+    }
+    // A tail that starts inside the file: its first, partial line is no line.
+    const std::string bigger = head + std::string(9000, 'x') + "\r\n" + at10;
+    const std::string tail = bigger.substr(bigger.size() - kRecordTailBytes);
+    EXPECT_EQ(RecordEndOf(tail, bigger.size()).kind, Kind::At);
+    const std::string badEnd = bigger + std::string(kRecordTailBytes - 20, 'y') + "\r\n";
+    EXPECT_EQ(RecordEndOf(badEnd.substr(badEnd.size() - kRecordTailBytes), badEnd.size()).kind,
+              Kind::Unknown)
+        << "the good line lies before the tail, in the part cut off";
+
+    const history::Sample same{t10 + std::chrono::milliseconds(700), 1, 0.1, 0.3, false, 0.2};
+    const history::Sample next{t10 + seconds(1), 1, 0.1, 0.3, false, 0.2};
+    EXPECT_FALSE(IsNewTo({Kind::At, t10}, same)) << "the line holds it, to the second";
+    EXPECT_TRUE(IsNewTo({Kind::At, t10}, next));
+    EXPECT_TRUE(IsNewTo({Kind::Nothing, {}}, same));
+    EXPECT_FALSE(IsNewTo({Kind::Unknown, {}}, next));
+}
+
+// The panel's own samples as the record writes them, the session's from `first` on.
+std::string SessionLines(const Recording& panel, std::size_t first = 0) {
+    std::string lines;
+    panel.dlg.m_stream.History().ForEach(first, [&](const history::Sample& s) {
+        lines += RecordLine(s, LocalInstantOf(s.time), *panel.dlg.m_stream.Meter());
+    });
+    return lines;
+}
+
+TEST(Record, StartedFromTheMenuItWritesTheSessionFirstThenGoesOnLive) {
+    Recording panel;
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(panel.Tick());
+    const std::size_t kept = panel.dlg.m_stream.History().Size();
+    ASSERT_GE(kept, 4u);
+    panel.files.chosen = "/r.csv";
+    panel.dlg.OnRecordItem();
+    ASSERT_TRUE(panel.dlg.IsRecording());
+    EXPECT_EQ(panel.Text("/r.csv"), RecordHeader() + SessionLines(panel));
+    ASSERT_TRUE(panel.Tick());
+    EXPECT_EQ(panel.Text("/r.csv"), RecordHeader() + SessionLines(panel));
+    EXPECT_EQ(panel.dlg.m_stream.History().Size(), kept + 1);
+    EXPECT_TRUE(panel.Boxes().empty());
+}
+
+// Stopped and started again into the same file, or into a file an earlier run wrote: what
+// the file holds already is not written twice, and the gap in between is filled.
+TEST(Record, AppendingAddsOnlySamplesNewerThanTheFilesLastLine) {
+    Recording panel;
+    panel.files.chosen = "/r.csv";
+    panel.dlg.OnRecordItem();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(panel.Tick());
+    panel.dlg.OnRecordItem();
+    ASSERT_FALSE(panel.dlg.IsRecording());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(panel.Tick());
+    panel.dlg.OnRecordItem();
+    ASSERT_TRUE(panel.Tick());
+    EXPECT_EQ(panel.Text("/r.csv"), RecordHeader() + SessionLines(panel))
+        << "every sample of the session once, in order";
+
+    const history::SampleHistory& session = panel.dlg.m_stream.History();
+    const std::string head = RecordHeader();
+    const auto lineOf = [&](std::size_t i) {
+        return RecordLine(session[i], LocalInstantOf(session[i].time), *panel.dlg.m_stream.Meter());
+    };
+    const struct {
+        const char* name;
+        std::string before;
+        std::string added;  // what the menu's start writes
+    } cases[] = {
+        {"the header alone", head, SessionLines(panel)},
+        {"up to the third sample", head + lineOf(0) + lineOf(1) + lineOf(2),
+         SessionLines(panel, 3)},
+        {"cut by a crash after the third", head + lineOf(0) + lineOf(1) + lineOf(2) + "2024-0",
+         "\r\n" + SessionLines(panel, 3)},
+        {"a later session's line", head + lineOf(session.Size() - 1), ""},
+        {"last lines that do not read back", head + "edited by hand\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.record->Stop();
+        panel.files.files["/a.csv"].text = c.before;
+        panel.files.chosen = "/a.csv";
+        panel.dlg.OnRecordItem();
+        ASSERT_TRUE(panel.dlg.IsRecording());
+        EXPECT_EQ(panel.Text("/a.csv"), c.before + c.added);
+    }
+}
+
+TEST(Record, ASessionThatCannotBeWrittenStopsTheRecordWithOneMessage) {
+    Recording panel;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(panel.Tick());
+    panel.files.files["/r.csv"].text = RecordHeader();
+    panel.files.files["/r.csv"].full = true;
+    panel.files.chosen = "/r.csv";
+    panel.dlg.OnRecordItem();
+    EXPECT_FALSE(panel.dlg.IsRecording());
+    EXPECT_EQ(panel.Boxes(), std::vector<std::string>{std::string(text::kRecordStopped) +
+                                                      "\nNo space left on device"});
+    EXPECT_EQ(panel.Text("/r.csv"), RecordHeader());
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ void ChartWindowTest::menuOpensByButtonShiftF10AndMenuKey() {
     WindowRig rig;
     ShowIdle(rig);
     const QStringList items = {QStringLiteral("График…"), QStringLiteral("Записывать в файл…"),
-                               QStringLiteral("О программе…")};
+                               QStringLiteral("Открыть запись…"), QStringLiteral("О программе…")};
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"right button",
          [&] {
@@ -141,10 +141,10 @@ void ChartWindowTest::menuOpensByButtonShiftF10AndMenuKey() {
     for (const auto& [what, open] : ways) {
         const MenuSeen seen = InMenu(open);
         QVERIFY2(seen.texts == items, what);
-        QCOMPARE(seen.keys, (QStringList{QStringLiteral("F2"), QString(), QString()}));
-        QCOMPARE(seen.checkable, (std::vector<bool>{false, true, false}));
+        QCOMPARE(seen.keys, (QStringList{QStringLiteral("F2"), QString(), QString(), QString()}));
+        QCOMPARE(seen.checkable, (std::vector<bool>{false, true, false, false}));
         // The rig gives the panel no files to record into: the item is there, disabled.
-        QCOMPARE(seen.enabled, (std::vector<bool>{true, false, true}));
+        QCOMPARE(seen.enabled, (std::vector<bool>{true, false, true, true}));
     }
     QVERIFY(rig.window.Chart() == nullptr);
     QVERIFY(rig.window.isVisible());

@@ -31,6 +31,7 @@ std::chrono::system_clock::time_point ScriptedClock::Now() {
 
 Record& PanelRig::KeepRecord(RecordFiles& files) {
     record = std::make_unique<Record>(model, files, dlg, clock);
+    record->SetSession(dlg.m_stream.History());
     dlg.m_stream.Add(*record);
     dlg.SetRecord(*record);
     return *record;

@@ -59,7 +59,8 @@ struct ChartRig : ChartWindowRig {
 };
 
 // The chart's key after a tab, which the menu shows on the right.
-const std::vector<std::wstring> kItems = {L"График…\tF2", L"Записывать в файл…", L"О программе…"};
+const std::vector<std::wstring> kItems = {L"График…\tF2", L"Записывать в файл…", L"Открыть запись…",
+                                          L"О программе…"};
 
 std::vector<std::wstring> TextsOf(const std::vector<SeenItem>& items) {
     std::vector<std::wstring> texts;
@@ -193,10 +194,12 @@ TEST(Win32ChartWindow, MenuOpensByRightButtonShiftF10AndMenuKey) {
         g_items.clear();
         way.open();
         EXPECT_EQ(TextsOf(g_items), kItems);
-        ASSERT_EQ(g_items.size(), 3u);
+        ASSERT_EQ(g_items.size(), 4u);
         EXPECT_EQ(g_items[0].id, IDM_CHART);
         EXPECT_EQ(g_items[1].id, IDM_RECORD);
-        EXPECT_EQ(g_items[2].id, IDM_ABOUTBOX);
+        EXPECT_EQ(g_items[2].id, IDM_OPEN_RECORD);
+        EXPECT_FALSE(g_items[2].grayed) << "a past record needs no files to record into";
+        EXPECT_EQ(g_items[3].id, IDM_ABOUTBOX);
         // The rig gives the panel no files to record into: the check item is there, grayed.
         EXPECT_TRUE(g_items[1].grayed);
         EXPECT_FALSE(g_items[1].checked);
@@ -227,7 +230,7 @@ TEST(Win32ChartWindow, MenuItemsOpenTheChartAndTheAboutBox) {
     EXPECT_TRUE(rig.Chart()->Visible());
 }
 
-TEST(Win32ChartWindow, SystemMenuHoldsTheThreeItems) {
+TEST(Win32ChartWindow, SystemMenuHoldsTheFourItems) {
     ChartRig rig;
     HWND panel = rig.window.Handle();
     HMENU system = GetSystemMenu(panel, FALSE);
@@ -235,12 +238,13 @@ TEST(Win32ChartWindow, SystemMenuHoldsTheThreeItems) {
     SendMessageW(panel, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, 1));
     std::vector<SeenItem> ours;
     for (const SeenItem& item : ItemsOf(system)) {
-        if (item.id == IDM_CHART || item.id == IDM_RECORD || item.id == IDM_ABOUTBOX) {
+        if (item.id == IDM_CHART || item.id == IDM_RECORD || item.id == IDM_OPEN_RECORD ||
+            item.id == IDM_ABOUTBOX) {
             ours.push_back(item);
         }
     }
     EXPECT_EQ(TextsOf(ours), kItems);
-    ASSERT_EQ(ours.size(), 3u);
+    ASSERT_EQ(ours.size(), 4u);
     EXPECT_TRUE(ours[1].grayed);
     SendMessageW(panel, WM_SYSCOMMAND, IDM_CHART, 0);
     rig.Pump();

@@ -104,7 +104,8 @@ MEASUREITEMSTRUCT Measured(HWND panel, const ItemSeen& item) {
     return measure;
 }
 
-const std::vector<std::wstring> kTexts = {L"График…\tF2", L"Записывать в файл…", L"О программе…"};
+const std::vector<std::wstring> kTexts = {L"График…\tF2", L"Записывать в файл…", L"Открыть запись…",
+                                          L"О программе…"};
 
 TEST(Win32PanelMenu, ContextItemsAreOwnerDrawnKeepTheirTextAndAreMeasuredFromThePanelsFont) {
     MenuRig rig;

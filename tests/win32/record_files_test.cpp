@@ -4,10 +4,14 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "history/record_load.h"
+#include "panel/record_line.h"
 #include "platform/win32/utf16_text.h"
+#include "platform/win32/win32_record_bytes.h"
 #include "platform/win32/win32_record_files.h"
 
 namespace pelmar {
@@ -161,6 +165,56 @@ TEST(Win32RecordFiles, TellsWhenItsPathNoLongerNamesTheFileOpen) {
     EXPECT_EQ(PathStateOnceItIs(*opened.file, RecordPathState::Deleted), RecordPathState::Deleted);
     EXPECT_FALSE(csv.Exists());
     EXPECT_TRUE(opened.file->Append("line\r\n", reason)) << reason;
+}
+
+// The record's end found on a real file: a big file's last bytes, past a line a crash cut.
+TEST(Win32RecordFiles, TellsTheLastBytesWhereTheNewestLineIs) {
+    TempFile csv(L"pelmar-record-tail.csv");
+    Win32RecordFiles files;
+    const std::string last = "2027-01-05T10:00:09+03:00,7,4,1,0.1,мкЗв/ч,0.3,0,0.1\r\n";
+    const std::string text =
+        RecordHeader() + std::string(2 * kRecordTailBytes, 'x') + "\r\n" + last + "2027-01-05T1";
+    {
+        OpenedRecordFile made = files.Open(csv.Utf8Path(), "Q:");
+        ASSERT_TRUE(made.file) << made.reason;
+        std::string reason;
+        ASSERT_TRUE(made.file->Append(text, reason)) << reason;
+    }
+    const OpenedRecordFile opened = files.Open(csv.Utf8Path(), "Q:");
+    ASSERT_TRUE(opened.file) << opened.reason;
+    EXPECT_EQ(opened.size, text.size());
+    EXPECT_EQ(opened.tail, text.substr(text.size() - kRecordTailBytes));
+    EXPECT_FALSE(opened.endsWithNewline);
+    const RecordEnd end = RecordEndOf(opened.tail, opened.size);
+    EXPECT_EQ(end.kind, RecordEnd::Kind::At);
+    EXPECT_EQ(end.time, std::chrono::system_clock::time_point(std::chrono::seconds(1'799'132'409)));
+}
+
+// The panel holds its record open for writing; the chart of it reads it all the same, to the
+// last whole line, and the panel goes on appending.
+TEST(Win32RecordFiles, ARecordHeldOpenIsReadAsItGrows) {
+    TempFile csv(L"pelmar-record-view.csv");
+    Win32RecordFiles files;
+    OpenedRecordFile writing = files.Open(csv.Utf8Path(), "Q:");
+    ASSERT_TRUE(writing.file) << writing.reason;
+    std::string reason;
+    const std::string line = "2027-01-05T10:00:09+00:00,7,4,1,0.1,мкЗв/ч,0.3,0,0.1\r\n";
+    ASSERT_TRUE(writing.file->Append(RecordHeader() + line + line.substr(0, 30), reason));
+    const history::LoadedRecord first =
+        history::LoadRecordAt(csv.Utf8Path(), &OpenWin32RecordBytes);
+    ASSERT_NE(first.stream, nullptr) << first.message;
+    EXPECT_EQ(first.samples, 1u);
+    EXPECT_EQ(first.message, "") << "the line being written is not bad";
+    ASSERT_TRUE(writing.file->Append(line.substr(30), reason)) << "the reader stops no writer";
+    const history::LoadedRecord second =
+        history::LoadRecordAt(csv.Utf8Path(), &OpenWin32RecordBytes);
+    ASSERT_NE(second.stream, nullptr);
+    EXPECT_EQ(second.samples, 2u);
+
+    std::string why;
+    EXPECT_EQ(OpenWin32RecordBytes(csv.Utf8Path() + ".none", why), nullptr);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(OpenWin32RecordBytes("NUL", why), nullptr) << "a device is no record";
 }
 
 }  // namespace

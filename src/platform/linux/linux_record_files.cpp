@@ -159,9 +159,20 @@ OpenedRecordFile LinuxRecordFiles::Open(const std::string& path, const std::stri
         return opened;
     }
     opened.head.assign(head, static_cast<std::size_t>(got));
+    opened.size = static_cast<std::uint64_t>(st.st_size);
     if (st.st_size > 0) {
-        char last = '\n';
-        if (::pread(fd.Get(), &last, 1, st.st_size - 1) == 1) opened.endsWithNewline = last == '\n';
+        const off_t from = st.st_size > static_cast<off_t>(kRecordTailBytes)
+                               ? st.st_size - static_cast<off_t>(kRecordTailBytes)
+                               : 0;
+        std::string tail(static_cast<std::size_t>(st.st_size - from), '\0');
+        const ssize_t read = ::pread(fd.Get(), &tail[0], tail.size(), from);
+        if (read < 0) {
+            opened.reason = Reason(errno);
+            return opened;
+        }
+        tail.resize(static_cast<std::size_t>(read));
+        if (!tail.empty()) opened.endsWithNewline = tail.back() == '\n';
+        opened.tail = std::move(tail);
     }
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);

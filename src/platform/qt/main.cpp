@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -13,12 +14,14 @@
 #include "app/run_with_options.h"
 #include "platform/linux/alsa_sound_player.h"
 #include "platform/linux/linux_drive_services.h"
+#include "platform/linux/linux_record_bytes.h"
 #include "platform/linux/linux_record_files.h"
 #include "platform/qt/box_answering.h"
 #include "platform/qt/desktop_notifier.h"
 #include "platform/qt/open_display.h"
 #include "platform/qt/qt_log_sink.h"
 #include "platform/qt/qt_panel_window.h"
+#include "platform/qt/qt_record_view.h"
 #include "platform/qt/qt_russian.h"
 #include "platform/qt/record_file_dialog.h"
 #include "platform/qt/stop_signals.h"
@@ -54,6 +57,38 @@ private:
     QWidget& m_window;
 };
 
+// The core's messages keep a line each in a box; stderr has one line per message.
+std::string OneLine(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        text.replace(at, 1, ": ");
+    }
+    return text;
+}
+
+// --view: the record's chart alone, no meter looked for; the program ends when it is closed.
+// The file is read before the display is opened, so a refusal needs none.
+int ViewRecord(int& argc, char** argv, const std::string& path) {
+    pelmar::history::LoadedRecord loaded =
+        pelmar::history::LoadRecordAt(path, &pelmar::OpenLinuxRecordBytes);
+    const std::string message = loaded.message;
+    if (loaded.stream == nullptr) {
+        std::fprintf(stderr, "pelmar: %s\n", OneLine(message).c_str());
+        return pelmar::kExitNoRecord;
+    }
+    const std::unique_ptr<QApplication> app = pelmar::OpenDisplay(argc, argv);
+    const pelmar::QtRussian russian;
+    pelmar::QtRecordView* view =
+        pelmar::QtRecordView::Show(std::move(loaded.stream), path, nullptr);
+    QObject::connect(view, &pelmar::QtRecordView::Closed, app.get(), &QCoreApplication::quit);
+    if (!message.empty()) {
+        std::fprintf(stderr, "pelmar: %s\n", OneLine(message).c_str());
+        QMessageBox::warning(view->Window(), QCoreApplication::applicationName(),
+                             QString::fromStdString(message));
+    }
+    app->exec();
+    return pelmar::kExitOperator;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +102,7 @@ int main(int argc, char** argv) {
     }
     // A station needs neither a display nor anything of Qt.
     if (answer.options.headless) return pelmar::RunHeadless(answer.options);
+    if (!answer.options.view.empty()) return ViewRecord(argc, argv, answer.options.view);
     const std::unique_ptr<QApplication> app = pelmar::OpenDisplay(argc, argv);
     const pelmar::QtRussian russian;
     // Message boxes carry the program's own name, its file name without the extension.

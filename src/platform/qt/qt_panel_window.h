@@ -6,8 +6,10 @@
 #include <QFont>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/cpelmar_app.h"
@@ -84,6 +86,13 @@ public:
     // About box.
     void OpenChart() override;
     void ShowAbout(const std::string& title, const std::string& text) override;
+    // A record chosen in the open dialog, in a chart window of its own; a file refused or
+    // read in part is said in a message box.
+    void OpenRecordView() override;
+    // Who chooses the record to open: Qt's open dialog unless a test answers for it.
+    void SetRecordChooser(std::function<std::string(QWidget* parent)> choose) {
+        m_chooseRecord = std::move(choose);
+    }
     // The chart window once opened, else nullptr.
     QtChartWindow* Chart() const { return m_chart; }
     // qt_side_windows.cpp: the panel's menu at a point of the screen, as the right button,
@@ -128,6 +137,7 @@ private:
     const DialogTemplate& m_template;
     ModalGate m_run;
     QtChartWindow* m_chart = nullptr;  // owned by Qt's parent chain
+    std::function<std::string(QWidget* parent)> m_chooseRecord;
     QFont m_dialogFont;
     int m_baseX = 0;
     int m_baseY = 0;

@@ -1,5 +1,5 @@
-// What the panel opens beside itself: the chart window, the About box, and the panel's menu
-// that offers both.
+// What the panel opens beside itself: the chart window, a past record's charts, the About
+// box, and the panel's menu that offers them.
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_chart_window.h"
 #include "platform/qt/qt_panel_window.h"
+#include "platform/qt/qt_record_view.h"
 #include "platform/qt/qt_text.h"
 
 namespace pelmar {
@@ -16,6 +17,16 @@ void QtPanelWindow::OpenChart() {
     if (!Live()) return;
     if (m_chart == nullptr) m_chart = new QtChartWindow(m_run.Dialog()->m_stream, this);
     m_chart->Open();
+}
+
+void QtPanelWindow::OpenRecordView() {
+    if (!Live()) return;
+    const std::string path = m_chooseRecord ? m_chooseRecord(this) : ChooseRecordToOpen(this);
+    if (path.empty()) return;
+    std::string message;
+    QtRecordView::Open(path, this, message);
+    // A refusal, or the lines skipped over the chart that shows the rest.
+    if (!message.empty()) MessageBox(message);
 }
 
 void QtPanelWindow::DetachChart() {

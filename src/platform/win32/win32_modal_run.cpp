@@ -152,6 +152,7 @@ bool Win32PanelWindow::OfferKey(const MSG& msg) {
 
 void Win32PanelWindow::Process(MSG& msg) {
     if (m_chart && m_chart->Process(msg)) return;
+    if (ProcessRecordViews(msg)) return;
     if (OfferMenuKey(msg)) return;
     if (OfferKey(msg)) return;
     // Tab and the arrows between controls, Escape as IDCANCEL, the space bar on buttons.
@@ -188,6 +189,8 @@ int Win32PanelWindow::RunLoop() {
 void Win32PanelWindow::Close() {
     m_run.Finish();
     DetachChart();
+    // Owned by the panel, they would go with it, behind their objects' backs.
+    m_recordViews.clear();
     if (m_hwnd == nullptr) return;
     for (int id : m_timers) ::KillTimer(m_hwnd, static_cast<UINT_PTR>(id));
     m_timers.clear();

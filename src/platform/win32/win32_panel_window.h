@@ -23,6 +23,7 @@
 #include "platform/win32/win32_chart_window.h"
 #include "platform/win32/win32_control_api.h"
 #include "platform/win32/win32_menu_drawing.h"
+#include "platform/win32/win32_record_view.h"
 #include "res/dialog_template.h"
 
 namespace pelmar {
@@ -114,6 +115,16 @@ public:
     // About box.
     void OpenChart() override;
     void ShowAbout(const std::string& title, const std::string& text) override;
+    // A record chosen in the open dialog, in a chart window of its own; a file refused or
+    // read in part is said in a message box.
+    void OpenRecordView() override;
+    // Who chooses the record to open: the system's open dialog unless a test answers for it.
+    using RecordChooser = std::string (*)(HWND owner);
+    void SetRecordChooser(RecordChooser choose) { m_chooseRecord = choose; }
+    // The records' chart windows open now, oldest first.
+    const std::vector<std::unique_ptr<Win32RecordView>>& RecordViews() const {
+        return m_recordViews;
+    }
     // The chart window once opened, else nullptr.
     Win32ChartWindow* Chart() const { return m_chart.get(); }
     // win32_side_windows.cpp: the panel's menu at a point of the screen (the right button,
@@ -146,6 +157,9 @@ private:
     bool MeasureMenuItem(MEASUREITEMSTRUCT& measure) const;
     bool DrawMenuItem(const DRAWITEMSTRUCT& draw) const;
     void DetachChart();
+    // A record's chart window's keys; the closed ones are let go first, outside their own
+    // messages.
+    bool ProcessRecordViews(MSG& msg);
     bool FocusedListIsOpen() const;
     bool Create(const std::vector<unsigned char>& tmpl);
     void FitWorkArea(std::vector<unsigned char>& tmpl);
@@ -189,6 +203,8 @@ private:
     std::unique_ptr<AccessibleNames> m_names;  // as long as the window
     ModalGate m_run;
     std::unique_ptr<Win32ChartWindow> m_chart;
+    std::vector<std::unique_ptr<Win32RecordView>> m_recordViews;
+    RecordChooser m_chooseRecord = nullptr;
     MenuTracker m_trackMenu = nullptr;
     DrawnMenuItems m_contextItems;  // while the context menu is open
     DrawnMenuItems m_systemItems;   // as long as the window

@@ -163,15 +163,21 @@ OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::stri
         return opened;
     }
     opened.head.assign(head, got);
+    opened.size = static_cast<std::uint64_t>(size.QuadPart);
     if (size.QuadPart > 0) {
-        LARGE_INTEGER last{};
-        last.QuadPart = size.QuadPart - 1;
-        char byte = '\n';
-        DWORD one = 0;
-        if (SetFilePointerEx(raw, last, nullptr, FILE_BEGIN) &&
-            ReadFile(raw, &byte, 1, &one, nullptr) && one == 1) {
-            opened.endsWithNewline = byte == '\n';
+        const LONGLONG tailBytes = static_cast<LONGLONG>(kRecordTailBytes);
+        LARGE_INTEGER from{};
+        from.QuadPart = size.QuadPart > tailBytes ? size.QuadPart - tailBytes : 0;
+        std::string tail(static_cast<std::size_t>(size.QuadPart - from.QuadPart), '\0');
+        DWORD read = 0;
+        if (!SetFilePointerEx(raw, from, nullptr, FILE_BEGIN) ||
+            !ReadFile(raw, &tail[0], static_cast<DWORD>(tail.size()), &read, nullptr)) {
+            opened.reason = SystemMessage(GetLastError());
+            return opened;
         }
+        tail.resize(read);
+        if (!tail.empty()) opened.endsWithNewline = tail.back() == '\n';
+        opened.tail = std::move(tail);
     }
     file->Remember(full);
     opened.file = std::move(file);
@@ -180,16 +186,22 @@ OpenedRecordFile Win32RecordFiles::Open(const std::string& path, const std::stri
 
 // The chooser's DLLs come when the operator first asks for a record: imported, shell32 and
 // comdlg32 (and COM under them) are loaded before the panel is shown.
-std::string Win32RecordFiles::Choose(const std::string& fileName) {
+std::wstring DocumentsFolder() {
     static const auto folderPath =
         SystemFunctionAs<decltype(&::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
+    wchar_t documents[MAX_PATH] = {};
+    if (folderPath == nullptr ||
+        FAILED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
+        return {};
+    }
+    return documents;
+}
+
+std::string Win32RecordFiles::Choose(const std::string& fileName) {
     static const auto saveFileName =
         SystemFunctionAs<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
     if (saveFileName == nullptr) return {};
-    wchar_t documents[MAX_PATH] = {};
-    const bool haveFolder =
-        folderPath != nullptr &&
-        SUCCEEDED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
+    const std::wstring documents = DocumentsFolder();
     std::vector<wchar_t> chosen(32768, L'\0');
     const std::wstring proposed = Utf16(fileName);
     proposed.copy(chosen.data(), chosen.size() - 1);
@@ -200,7 +212,7 @@ std::string Win32RecordFiles::Choose(const std::string& fileName) {
     dialog.lpstrFilter = kFilter;
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = haveFolder ? documents : nullptr;
+    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
     dialog.lpstrTitle = L"Записывать в файл";
     dialog.lpstrDefExt = L"csv";
     // No question about a file that exists: the record appends to it.

@@ -27,4 +27,8 @@ private:
     std::function<HWND()> m_owner;
 };
 
+// The user's documents folder, where the record's dialogs open; empty when the system has
+// none to tell. shell32 is loaded on the first call.
+std::wstring DocumentsFolder();
+
 }  // namespace pelmar

@@ -1,5 +1,7 @@
-// What the panel opens beside itself on Windows: the chart window, the About box, and the
-// panel's menu offering both, as a context menu and in the system menu.
+// What the panel opens beside itself on Windows: the chart window, a past record's charts, the
+// About box, and the panel's menu offering them, as a context menu and in the system menu.
+#include <algorithm>
+
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_panel_window.h"
 
@@ -22,6 +24,28 @@ void Win32PanelWindow::OpenChart() {
     if (!Live()) return;
     if (!m_chart) m_chart = std::make_unique<Win32ChartWindow>(m_module, m_run.Dialog()->m_stream);
     m_chart->Open(m_hwnd);
+}
+
+void Win32PanelWindow::OpenRecordView() {
+    if (!Live()) return;
+    const std::string path =
+        (m_chooseRecord != nullptr ? m_chooseRecord : &ChooseRecordToOpen)(m_hwnd);
+    if (path.empty()) return;
+    std::string message;
+    std::unique_ptr<Win32RecordView> view = Win32RecordView::Open(m_module, path, m_hwnd, message);
+    if (view) m_recordViews.push_back(std::move(view));
+    // A refusal, or the lines skipped over the chart that shows the rest.
+    if (!message.empty()) MessageBox(message);
+}
+
+bool Win32PanelWindow::ProcessRecordViews(MSG& msg) {
+    m_recordViews.erase(std::remove_if(m_recordViews.begin(), m_recordViews.end(),
+                                       [](const auto& view) { return !view->Visible(); }),
+                        m_recordViews.end());
+    for (const auto& view : m_recordViews) {
+        if (view->Process(msg)) return true;
+    }
+    return false;
 }
 
 void Win32PanelWindow::DetachChart() {
