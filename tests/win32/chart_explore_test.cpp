@@ -22,6 +22,7 @@
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_chart_picture.h"
 #include "platform/win32/win32_chart_window.h"
+#include "platform/win32/win32_record_files.h"
 #include "support/png_reader.h"
 #include "window_rig.h"
 

@@ -3,7 +3,6 @@
 #include "platform/win32/win32_chart_picture.h"
 
 #include <commdlg.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -134,17 +133,6 @@ bool WriteWholeFile(const std::wstring& path, const std::vector<std::uint8_t>& b
     reason = SystemMessage(error);
     DeleteFileW(path.c_str());  // half a picture is no picture
     return false;
-}
-
-std::wstring DocumentsFolder() {
-    static const auto folderPath =
-        SystemFunctionAs<decltype(&::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
-    wchar_t documents[MAX_PATH] = {};
-    if (folderPath == nullptr ||
-        FAILED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
-        return {};
-    }
-    return documents;
 }
 
 std::wstring ChoosePicturePath(HWND owner, const std::wstring& title, const std::wstring& folder,

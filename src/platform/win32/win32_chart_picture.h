@@ -27,9 +27,6 @@ RgbPicture ChartPicture(const history::ChartLayout& layout, HFONT font);
 bool WriteWholeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes,
                     std::string& reason);
 
-// The user's documents folder; empty when the system names none.
-std::wstring DocumentsFolder();
-
 // The system's save dialog for a PNG file, titled `title`, starting in `folder` with
 // `proposed` as the name, asking before it replaces a file; the path chosen, or empty when
 // the operator cancelled.

@@ -16,6 +16,7 @@
 #include "panel/mode_list.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_chart_picture.h"
+#include "platform/win32/win32_record_files.h"
 #include "platform/win32/win32_system_message.h"
 
 namespace pelmar {
