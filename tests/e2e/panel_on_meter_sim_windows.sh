@@ -31,51 +31,25 @@ if [ -z "${PELMAR_E2E_PRIVATE:-}" ] && unshare -m --propagation private true 2>/
     PELMAR_E2E_PRIVATE=1 exec unshare -m --propagation private "$0" "$@"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pelmar-e2e-win.XXXXXX")
-mnt=$work/meter
+wine_meter_rig pelmar-e2e-win
 log=$work/commands.log
-export WINEPREFIX=$work/prefix
-mkdir "$mnt"
-sim_pid=
-panel_pid=
-x_pid=
 fail() {
     echo "FAIL: $*"
     [ -f "$log" ] && sed 's/^/  log: /' "$log"
     [ -f "$work/panel.out" ] && sed 's/^/  wine: /' "$work/panel.out" | tail -20
     exit 1
 }
-cleanup() {
-    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null
-    # Only this prefix's server: every other Wine on the machine keeps running.
-    end_wine_prefix
-    if [ -n "$sim_pid" ]; then
-        kill "$sim_pid" 2>/dev/null
-        wait "$sim_pid" 2>/dev/null
-    fi
-    mountpoint -q "$mnt" && fusermount3 -u "$mnt"
-    [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 start_xvfb "$work" || exit 1
 
-# The prefix: E: is the stand-in's folder, typed as a removable disk.
 new_wine_prefix "$WINEPREFIX" || exit 1
-ln -s "$mnt" "$WINEPREFIX/dosdevices/e:"
-# Wine draws the caption buttons from its Marlett font, which a new prefix does not take by
-# itself; the panel's Tahoma stays the system's substitute (Wine's own lacks Cyrillic).
-[ -e /usr/share/wine/fonts/marlett.ttf ] && cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 || fail "reg add Drives"
 # PELMAR_WINE_LOGPIXELS=144: the run at that DPI (150 %), as for the screenshot in docs/.
 if [ -n "${PELMAR_WINE_LOGPIXELS:-}" ]; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
         /d "$PELMAR_WINE_LOGPIXELS" /f >/dev/null 2>&1 || fail "reg add LogPixels"
 fi
-# The drive table is read when the server starts.
-wineserver -k 2>/dev/null
-wineserver -w
+# The prefix: E: is the stand-in's folder, typed as a removable disk.
+wine_meter_drive || exit 1
 
 # An identity unlike the stand-in's defaults, so the title cannot match by accident.
 mount_meter_sim "$sim" "$mnt" "$work/sim.out" --log "$log" --kind 6 --serial 4321 \

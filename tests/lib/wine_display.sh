@@ -74,3 +74,47 @@ end_wine_prefix() {
     wineserver -w 2>/dev/null
     return 0
 }
+
+# wine_meter_rig NAME: the rig of a script that runs pelmar.exe against the stand-in on a
+# display of its own: a work folder NAME.XXXXXX with the mount point `mnt` and the prefix
+# `$WINEPREFIX` in it, and at exit the panel (`panel_pid`) killed, this prefix's server
+# ended, the stand-in (`sim_pid`) ended and unmounted, the X server (`x_pid`) ended and the
+# folder gone. The caller checks FUSE and the tools first.
+wine_meter_rig() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+    mnt=$work/meter
+    export WINEPREFIX=$work/prefix
+    mkdir "$mnt"
+    sim_pid=
+    panel_pid=
+    x_pid=
+    trap wine_meter_rig_cleanup EXIT
+}
+
+wine_meter_rig_cleanup() {
+    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null
+    # Only this prefix's server: every other Wine on the machine keeps running.
+    end_wine_prefix
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null
+        wait "$sim_pid" 2>/dev/null
+    fi
+    mountpoint -q "$mnt" && fusermount3 -u "$mnt"
+    [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null
+    rm -rf "$work"
+}
+
+# wine_meter_drive: the prefix's E: is the stand-in's folder `mnt`, typed as a removable disk,
+# read by a server started afresh. Wine draws the caption buttons from its Marlett font, which
+# a new prefix does not take by itself; the panel's Tahoma stays the system's substitute
+# (Wine's own lacks Cyrillic).
+wine_meter_drive() {
+    ln -s "$mnt" "$WINEPREFIX/dosdevices/e:"
+    [ -e /usr/share/wine/fonts/marlett.ttf ] &&
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    wine reg add 'HKLM\Software\Wine\Drives' /v e: /d floppy /f >/dev/null 2>&1 ||
+        { echo "FAIL: reg add Drives"; return 1; }
+    # The drive table is read when the server starts.
+    wineserver -k 2>/dev/null
+    wineserver -w
+}

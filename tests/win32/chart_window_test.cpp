@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/control_ids.h"
 #include "panel/panel_menu.h"
+#include "panel/texts.h"
 #include "platform/win32/utf16_text.h"
 #include "platform/win32/win32_chart_window.h"
 #include "window_rig.h"
@@ -48,24 +50,11 @@ int NoteAndPick(HMENU menu, POINT, HWND) {
     return g_pick;
 }
 
-struct ChartRig : WindowRig {
+struct ChartRig : ChartWindowRig {
     ChartRig() {
         window.SetMenuTracker(&NoteAndPick);
         g_items.clear();
         g_pick = 0;
-        EXPECT_TRUE(Open());
-        window.KillTimer(ID_REFRESH_TIMER);  // only the test ticks
-    }
-    Win32ChartWindow* Chart() const { return window.Chart(); }
-    void OpenChart() {
-        dialog->OnNotify(Notification::Command, IDM_CHART);
-        Pump();
-    }
-    // Lets every paint that is due happen.
-    void Settle() {
-        Pump();
-        if (Chart() != nullptr && Chart()->Area() != nullptr) UpdateWindow(Chart()->Area());
-        Pump();
     }
 };
 
@@ -105,31 +94,72 @@ LOGFONTW FontOf(HWND window) {
     return font;
 }
 
+// The width of `text` in the control's own font.
+SIZE TextExtentIn(HWND control, const std::wstring& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+
 // The chart's texts are the size of the panel's, whatever the DPI (dpi_144.sh runs this at
-// 144 too), and each span button is wide and high enough for its label.
+// 144 too), and each control is wide and high enough for its label: the spans and the check
+// beside their marks, the list's every quantity beside its arrow.
 TEST(Win32ChartWindow, TextsAreThePanelsSizeAndFitTheirButtons) {
     ChartRig rig;
     rig.OpenChart();
-    ASSERT_NE(rig.Chart(), nullptr);
+    Win32ChartWindow* chart = rig.Chart();
+    ASSERT_NE(chart, nullptr);
     const LOGFONTW panel = FontOf(rig.window.Handle());
     ASSERT_NE(panel.lfHeight, 0);
+    const int mark = GetSystemMetrics(SM_CXMENUCHECK);
+    std::vector<std::pair<HWND, int>> controls;
     for (const history::ChartSpan span : history::kChartSpans) {
-        HWND button = rig.Chart()->SpanButton(span);
-        const LOGFONTW font = FontOf(button);
+        controls.push_back({chart->SpanButton(span), mark});
+    }
+    controls.push_back({chart->LogScaleCheck(), mark});
+    controls.push_back({chart->SaveButton(), 0});
+    for (const auto& [control, beside] : controls) {
+        const std::wstring label = WindowTextOf(control);
+        SCOPED_TRACE(Utf8(label));
+        const LOGFONTW font = FontOf(control);
         EXPECT_EQ(font.lfHeight, panel.lfHeight);
         EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(panel.lfFaceName));
-        const std::wstring label = WindowTextOf(button);
-        HDC dc = GetDC(button);
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
-        SIZE text{};
-        GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &text);
-        SelectObject(dc, old);
-        ReleaseDC(button, dc);
+        const SIZE text = TextExtentIn(control, label);
         RECT client{};
-        GetClientRect(button, &client);
-        EXPECT_GE(client.right, text.cx + GetSystemMetrics(SM_CXMENUCHECK)) << label.size();
+        GetClientRect(control, &client);
+        EXPECT_GE(client.right, text.cx + beside);
         EXPECT_GE(client.bottom, text.cy);
+    }
+    HWND list = chart->QuantityList();
+    EXPECT_EQ(FontOf(list).lfHeight, panel.lfHeight);
+    RECT field{};
+    GetClientRect(list, &field);
+    for (const char* item : text::kModeItems) {
+        EXPECT_GE(field.right, TextExtentIn(list, Utf16(item)).cx + GetSystemMetrics(SM_CXVSCROLL))
+            << item;
+    }
+    // Every control above the area, none over another.
+    RECT area{};
+    GetWindowRect(chart->Area(), &area);
+    controls.push_back({list, 0});
+    for (const auto& [control, beside] : controls) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        if (control == list) rect.bottom = rect.top + field.bottom;  // the field, not its list
+        EXPECT_LE(rect.bottom, area.top) << Utf8(WindowTextOf(control));
+        for (const auto& other : controls) {
+            if (other.first == control) continue;
+            RECT otherRect{}, overlap{};
+            GetWindowRect(other.first, &otherRect);
+            if (other.first == list) otherRect.bottom = otherRect.top + field.bottom;
+            EXPECT_FALSE(IntersectRect(&overlap, &rect, &otherRect))
+                << Utf8(WindowTextOf(control)) << " over " << Utf8(WindowTextOf(other.first));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The window rig and the box answerer.
 #include "window_rig.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "panel/control_ids.h"
@@ -36,9 +38,12 @@ const wchar_t* SystemIconOf(HWND box) {
 }  // namespace
 
 std::wstring WindowTextOf(HWND hwnd) {
-    wchar_t buffer[512] = {};
-    const int length = GetWindowTextW(hwnd, buffer, 512);
-    return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+    const int size = GetWindowTextLengthW(hwnd);
+    if (size <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(size) + 1, L'\0');
+    const int length = GetWindowTextW(hwnd, &text[0], size + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
 }
 
 WindowRig::WindowRig(const StatusRecord& record) : WindowRig(record, SystemAccessibilityApi()) {}
@@ -78,6 +83,22 @@ void WindowRig::Press(WPARAM key) {
     const UINT scan = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
     PostMessageW(target, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
     PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
+    Pump();
+}
+
+ChartWindowRig::ChartWindowRig() {
+    EXPECT_TRUE(Open());
+    window.KillTimer(ID_REFRESH_TIMER);
+}
+
+void ChartWindowRig::OpenChart() {
+    dialog->OnNotify(Notification::Command, IDM_CHART);
+    Pump();
+}
+
+void ChartWindowRig::Settle() {
+    Pump();
+    if (Chart() != nullptr && Chart()->Area() != nullptr) UpdateWindow(Chart()->Area());
     Pump();
 }
 

@@ -79,6 +79,18 @@ private:
     std::vector<HWND> m_answered;
 };
 
+// The rig with the panel open, its refresh timer stopped (only the test ticks), and the
+// chart window a command away.
+struct ChartWindowRig : WindowRig {
+    ChartWindowRig();
+    Win32ChartWindow* Chart() const { return window.Chart(); }
+    // "График…" from the panel's menu.
+    void OpenChart();
+    // Lets every paint that is due happen.
+    void Settle();
+};
+
+// The whole text, however long.
 std::wstring WindowTextOf(HWND hwnd);
 
 }  // namespace pelmar

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/win32/gen/ico_file.h"
-#include "png_reader.h"
 #include "res/icon.h"
+#include "support/png_reader.h"
 
 namespace pelmar {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/win32/gen/png_file.h"
-#include "png_reader.h"
 #include "res/icon.h"
+#include "support/png_reader.h"
 
 namespace pelmar {
 namespace {

@@ -1,5 +1,5 @@
-// The PNG layout: the signature, then chunks of length, type, data and a CRC over type and
-// data: IHDR, one IDAT holding the zlib stream of the filtered rows, IEND.
+// The icon's rows filtered and deflated by zlib at its best; res/png/ frames them in the
+// signature, IHDR, one IDAT and IEND.
 #include "platform/win32/gen/png_file.h"
 
 #include <zlib.h>
@@ -8,22 +8,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "res/png/png_image.h"
+
 namespace pelmar {
 namespace {
-
-void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
-              const std::vector<std::uint8_t>& data) {
-    PutBig32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(4 + data.size()));
-    PutBig32(out, static_cast<std::uint32_t>(crc));
-}
 
 int Paeth(int left, int up, int upLeft) {
     const int p = left + up - upLeft;
@@ -102,20 +90,8 @@ std::vector<std::uint8_t> PngFile(const IconImage& picture) {
         if (idat.empty() || deflated.size() < idat.size()) idat = std::move(deflated);
     }
 
-    std::vector<std::uint8_t> header;
-    PutBig32(header, static_cast<std::uint32_t>(width));
-    PutBig32(header, static_cast<std::uint32_t>(height));
-    header.push_back(8);  // bits per sample
-    header.push_back(6);  // RGBA
-    header.push_back(0);  // deflate
-    header.push_back(0);  // filters per row
-    header.push_back(0);  // not interlaced
-
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutChunk(out, "IHDR", header);
-    PutChunk(out, "IDAT", idat);
-    PutChunk(out, "IEND", {});
-    return out;
+    return PngFrame(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                    PngColour::Rgba, idat);
 }
 
 }  // namespace pelmar

@@ -1,5 +1,6 @@
-// Reads a PNG file back as a viewer does, for the tests of what the generator writes: the
-// signature, each chunk's CRC, IHDR, the inflated IDAT data and each row's filter undone.
+// Reads a PNG file back as a viewer does, through zlib, for the tests of what the program
+// writes: the signature, each chunk's CRC, IHDR, the inflated IDAT data and each row's filter
+// undone. 8-bit RGBA (the icon's) and RGB (the chart's picture) only.
 #pragma once
 
 #include <zlib.h>
@@ -17,7 +18,7 @@ struct PngRead {
     std::string error;  // empty when the file was read
     std::uint32_t width = 0, height = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
-    std::vector<std::uint32_t> argb;  // row by row from the top, 0xAARRGGBB
+    std::vector<std::uint32_t> argb;  // row by row from the top, 0xAARRGGBB (RGB: alpha 0xFF)
 };
 
 inline std::uint32_t ReadBig32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -79,11 +80,12 @@ inline PngRead ReadPng(const std::vector<std::uint8_t>& file, std::size_t at = 0
         out.error = "IHDR not first, or bytes after IEND";
         return out;
     }
-    if (out.bitDepth != 8 || out.colourType != 6 || out.interlace != 0) {
-        out.error = "not 8-bit RGBA without interlace";
+    if (out.bitDepth != 8 || (out.colourType != 6 && out.colourType != 2) || out.interlace != 0) {
+        out.error = "not 8-bit RGBA or RGB without interlace";
         return out;
     }
-    const std::size_t rowBytes = out.width * 4;
+    const std::size_t channels = out.colourType == 6 ? 4 : 3;
+    const std::size_t rowBytes = std::size_t{out.width} * channels;
     uLongf rawSize = static_cast<uLongf>((rowBytes + 1) * out.height);
     std::vector<std::uint8_t> raw(rawSize + 1);  // one spare byte shows data beyond the rows
     uLongf got = static_cast<uLongf>(raw.size());
@@ -92,16 +94,16 @@ inline PngRead ReadPng(const std::vector<std::uint8_t>& file, std::size_t at = 0
         out.error = "IDAT does not inflate to the rows";
         return out;
     }
-    std::vector<std::uint8_t> rgba(rowBytes * out.height);
+    std::vector<std::uint8_t> pixels(rowBytes * out.height);
     for (std::size_t y = 0; y < out.height; ++y) {
         const int filter = raw[y * (rowBytes + 1)];
         const std::uint8_t* in = raw.data() + y * (rowBytes + 1) + 1;
-        std::uint8_t* row = rgba.data() + y * rowBytes;
+        std::uint8_t* row = pixels.data() + y * rowBytes;
         const std::uint8_t* up = y > 0 ? row - rowBytes : nullptr;
         for (std::size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= 4 ? row[i - 4] : 0;
+            const int a = i >= channels ? row[i - channels] : 0;
             const int b = up != nullptr ? up[i] : 0;
-            const int c = up != nullptr && i >= 4 ? up[i - 4] : 0;
+            const int c = up != nullptr && i >= channels ? up[i - channels] : 0;
             int pred = 0;
             if (filter == 1) pred = a;
             if (filter == 2) pred = b;
@@ -118,10 +120,10 @@ inline PngRead ReadPng(const std::vector<std::uint8_t>& file, std::size_t at = 0
             row[i] = static_cast<std::uint8_t>(in[i] + pred);
         }
     }
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        out.argb.push_back(static_cast<std::uint32_t>(rgba[i + 3]) << 24 |
-                           static_cast<std::uint32_t>(rgba[i]) << 16 |
-                           static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
+    for (std::size_t i = 0; i < pixels.size(); i += channels) {
+        const std::uint32_t alpha = channels == 4 ? pixels[i + 3] : 0xFFu;
+        out.argb.push_back(alpha << 24 | static_cast<std::uint32_t>(pixels[i]) << 16 |
+                           static_cast<std::uint32_t>(pixels[i + 1]) << 8 | pixels[i + 2]);
     }
     return out;
 }
