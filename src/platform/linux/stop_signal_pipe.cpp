@@ -60,7 +60,12 @@ StopSignalPipe::StopSignalPipe(std::chrono::milliseconds grace) {
 
 StopSignalPipe::~StopSignalPipe() {
     if (g_pipe[0] < 0) return;
-    for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
+    // After a stop the program is ending: the handler stays, so the repeat a closed terminal
+    // sends while the last destructors run is still the same request and not a kill. It no
+    // longer writes (a stop was seen), so the pipe may go.
+    if (g_stopSeen == 0) {
+        for (const int signal : kStopSignals) std::signal(signal, SIG_DFL);
+    }
     close(g_pipe[0]);
     close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;

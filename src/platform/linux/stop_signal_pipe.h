@@ -10,6 +10,8 @@ namespace pelmar {
 class StopSignalPipe {
 public:
     explicit StopSignalPipe(std::chrono::milliseconds grace);
+    // Gives the signals their default back, unless a stop came: then repeats within the grace
+    // stay the same request until the program has ended.
     ~StopSignalPipe();
     StopSignalPipe(const StopSignalPipe&) = delete;
     StopSignalPipe& operator=(const StopSignalPipe&) = delete;
