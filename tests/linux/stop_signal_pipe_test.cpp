@@ -18,7 +18,7 @@ using std::chrono::milliseconds;
 
 struct StopCase {
     const char* name;
-    bool stopFirst;     // a stop signal while the pipe is there
+    bool stopFirst;  // a stop signal while the pipe is there
     milliseconds grace;
     milliseconds wait;  // after the pipe has gone, before the repeat
     bool survives;      // the repeat is not a kill
