@@ -10,6 +10,7 @@
 #include "history/chart_palette.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16_text.h"
+#include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_system_message.h"
 
 namespace pelmar {
@@ -137,25 +138,16 @@ bool WriteWholeFile(const std::wstring& path, const std::vector<std::uint8_t>& b
 
 std::wstring ChoosePicturePath(HWND owner, const std::wstring& title, const std::wstring& folder,
                                const std::wstring& proposed) {
-    static const auto saveFileName =
-        SystemFunctionAs<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (saveFileName == nullptr) return {};
-    std::vector<wchar_t> chosen(32768, L'\0');
-    proposed.copy(chosen.data(), chosen.size() - 1);
-    static const wchar_t kFilter[] = L"PNG (*.png)\0*.png\0";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
-    dialog.lpstrFile = chosen.data();
-    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = L"png";
-    dialog.Flags =
-        OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!saveFileName(&dialog)) return {};
-    return chosen.data();
+    FileQuestion question;
+    question.owner = owner;
+    question.save = true;
+    question.title = title.c_str();
+    question.filter = L"PNG (*.png)\0*.png\0";
+    question.defaultExtension = L"png";
+    question.folder = folder;
+    question.proposed = proposed;
+    question.flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    return AskForFile(question);
 }
 
 }  // namespace pelmar

@@ -11,6 +11,7 @@
 
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16_text.h"
+#include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_system_message.h"
 
 namespace pelmar {
@@ -198,27 +199,17 @@ std::wstring DocumentsFolder() {
 }
 
 std::string Win32RecordFiles::Choose(const std::string& fileName) {
-    static const auto saveFileName =
-        SystemFunctionAs<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (saveFileName == nullptr) return {};
-    const std::wstring documents = DocumentsFolder();
-    std::vector<wchar_t> chosen(32768, L'\0');
-    const std::wstring proposed = Utf16(fileName);
-    proposed.copy(chosen.data(), chosen.size() - 1);
-    static const wchar_t kFilter[] = L"CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_owner ? m_owner() : nullptr;
-    dialog.lpstrFilter = kFilter;
-    dialog.lpstrFile = chosen.data();
-    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
-    dialog.lpstrTitle = L"Записывать в файл";
-    dialog.lpstrDefExt = L"csv";
+    FileQuestion question;
+    question.owner = m_owner ? m_owner() : nullptr;
+    question.save = true;
+    question.title = L"Записывать в файл";
+    question.filter = kRecordFilter;
+    question.defaultExtension = L"csv";
+    question.folder = DocumentsFolder();
+    question.proposed = Utf16(fileName);
     // No question about a file that exists: the record appends to it.
-    dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!saveFileName(&dialog)) return {};
-    return Utf8(chosen.data());
+    question.flags = OFN_PATHMUSTEXIST;
+    return Utf8(AskForFile(question));
 }
 
 }  // namespace pelmar

@@ -30,5 +30,7 @@ private:
 // The user's documents folder, where the record's dialogs open; empty when the system has
 // none to tell. shell32 is loaded on the first call.
 std::wstring DocumentsFolder();
+// The record's files in the system's file dialogs: CSV first, anything else on request.
+inline constexpr wchar_t kRecordFilter[] = L"CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
 
 }  // namespace pelmar

@@ -10,6 +10,7 @@
 #include "history/record_load.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/utf16_text.h"
+#include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_record_bytes.h"
 #include "platform/win32/win32_record_files.h"
 
@@ -35,24 +36,13 @@ Win32RecordView::Win32RecordView(HINSTANCE module, std::unique_ptr<history::Samp
 
 // As the record's save dialog, its DLLs come when first asked for.
 std::string ChooseRecordToOpen(HWND owner) {
-    static const auto openFileName =
-        SystemFunctionAs<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    if (openFileName == nullptr) return {};
-    const std::wstring documents = DocumentsFolder();
-    std::vector<wchar_t> chosen(32768, L'\0');
-    static const wchar_t kFilter[] = L"CSV (*.csv)\0*.csv\0Все файлы (*.*)\0*.*\0";
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kFilter;
-    dialog.lpstrFile = chosen.data();
-    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = documents.empty() ? nullptr : documents.c_str();
-    dialog.lpstrTitle = L"Открыть запись";
-    dialog.Flags =
-        OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!openFileName(&dialog)) return {};
-    return Utf8(chosen.data());
+    FileQuestion question;
+    question.owner = owner;
+    question.title = L"Открыть запись";
+    question.filter = kRecordFilter;
+    question.folder = DocumentsFolder();
+    question.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    return Utf8(AskForFile(question));
 }
 
 }  // namespace pelmar
