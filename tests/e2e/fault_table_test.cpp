@@ -100,7 +100,9 @@ class Panel {
 public:
     // `answerBoxes`: every message box answers itself (No, or OK) the moment it shows; without
     // it a box waits, as for an operator who is not there.
-    Panel(const std::string& folder, const std::string& meterFolder, bool answerBoxes = true)
+    // `extraEnv`: further bindings, such as logging rules.
+    Panel(const std::string& folder, const std::string& meterFolder, bool answerBoxes = true,
+          const std::vector<std::string>& extraEnv = {})
         : m_folder(folder) {
         for (const char* sub : {"", "/home", "/cwd", "/tmp", "/runtime", "/nodisk"})
             mkdir((folder + sub).c_str(), 0700);
@@ -110,10 +112,11 @@ public:
             // Only our stand-in may be a drive; no operator's settings leak in.
             if (v.rfind("PELMAR_", 0) == 0 || v.rfind("HOME=", 0) == 0 ||
                 v.rfind("TMPDIR=", 0) == 0 || v.rfind("XDG_", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("QT_LOGGING_RULES=", 0) == 0)
                 continue;
             env.push_back(v);
         }
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         env.push_back("QT_QPA_PLATFORM=offscreen");
         if (answerBoxes) env.push_back("PELMAR_ANSWER_BOXES=no");
         env.push_back("PELMAR_DRIVE_D=" + meterFolder);
@@ -560,11 +563,19 @@ TEST(StopWithABoxOpen, SigtermClosesTheNotFoundBoxAndEndsTheProgram) {
     char empty[] = "/tmp/pelmar-empty-XXXXXX";
     ASSERT_NE(mkdtemp(empty), nullptr);
     {
-        Panel panel(folder, empty, false);
+        // The scan's last diagnostic comes just before the box, and after the stop handler is
+        // in place: a signal sent sooner, on a loaded machine, would meet the default action.
+        Panel panel(folder, empty, false, {"QT_LOGGING_RULES=pelmar.drives=true"});
         ASSERT_TRUE(panel.Started());
-        // Long enough for the scan and the box; the panel must still be there, waiting.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const auto deadline = Clock::now() + kPatience;
+        while (panel.Running() && Clock::now() < deadline &&
+               panel.Output().find("pelmar.drives: no meter answered") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Time for the box to open; the panel must still be there, waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(panel.Running()) << panel.Output();
+        ASSERT_NE(panel.Output().find("pelmar.drives: no meter answered"), std::string::npos)
+            << panel.Output();
         panel.Stop();
         const auto stopped = Clock::now();
         ASSERT_TRUE(panel.WaitForEnd(stopped + kPatience)) << "SIGTERM left the box standing";
