@@ -55,8 +55,7 @@ for _ in $(seq 100); do
 done
 [ -s "$title" ] || fail "pelmar wrote no title"
 
-# Long enough for four ticks after the first refresh.
-sleep 4.5
+wait_polled "$log" "$panel_pid" || fail "fewer than five polls after l1 in 15 s"
 kill -"$signal" "$panel_pid"
 for _ in $(seq 50); do
     kill -0 "$panel_pid" 2>/dev/null || break

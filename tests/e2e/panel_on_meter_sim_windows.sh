@@ -74,8 +74,7 @@ panel_pid=$!
 panel=$(find_window "^${title}\$" 300 "$panel_pid") || fail "no panel titled '$title' came up"
 shown=$(date +%s.%N)
 
-# Long enough for four ticks after the first refresh.
-sleep 4.5
+wait_polled "$log" "$panel_pid" || fail "fewer than five polls after l1 in 15 s"
 [ -n "$shot" ] && import -window root "$shot"
 xdotool windowfocus --sync "$panel" 2>/dev/null
 xdotool key --clearmodifiers Escape

@@ -90,8 +90,7 @@ WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client PELMAR_DRIV
 panel_pid=$!
 wait_for "$panel_pid" "pelmar set no title" test -s "$title"
 
-# Long enough for four ticks after the first refresh, and for the window to be drawn.
-sleep 4.5
+wait_polled "$log" "$panel_pid" || fail "fewer than five polls after l1 in 15 s"
 if [ -n "$shot" ]; then
     mkdir "$work/shot"
     (cd "$work/shot" && WAYLAND_DISPLAY=$socket weston-screenshooter) >"$work/shot.out" 2>&1 ||

@@ -88,7 +88,7 @@ for size in 16 22 24 32 48 64 128 256; do
     grep -qw "${size}x${size}" <<<"$sizes" || fail "the window icon has no ${size} px picture: $sizes"
 done
 
-sleep 4.5
+wait_polled "$log" "$panel_pid" || fail "fewer than five polls after l1 in 15 s"
 kill -TERM "$panel_pid"
 wait "$panel_pid"
 status=$?
