@@ -72,6 +72,11 @@ refused_by_condition() {
     grep -qE '^Property\(S\): PELMAR_SAME_OR_NEWER = \{' "$1" &&
         grep -E 'Action ended .*: LaunchConditions\. Return value' "$1" | grep -qv 'Return value 1\.'
 }
+# log_gist LOG: the lines of an installer's log that tell why a run ended as it did.
+log_gist() {
+    tr -d '\r' <"$1" | grep -E 'PELMAR_SAME_OR_NEWER|Installed =|LaunchConditions|Return value [^1]|rror' |
+        head -n 20 | sed 's/^/  /'
+}
 # Wine's installer logs no launch condition's text: the message is read from the installer.
 refusal="This version of pelmar or a newer one is already installed. To install this one, first remove pelmar under Apps."
 for name in "$msi" "$work/newer.msi"; do
@@ -127,7 +132,8 @@ for name in older_again:"$msi" same:"$work/newer_again.msi"; do
     # which reaches a Unix caller of Wine as its low byte, 67.
     [ "$status" -eq $((1603 % 256)) ] ||
         fail "${name%%:*}: the installer ended with $status over 0.1.1"
-    refused_by_condition "$work/${name%%:*}.log" || fail "${name%%:*}: not refused by the launch condition"
+    refused_by_condition "$work/${name%%:*}.log" ||
+        fail "${name%%:*}: not refused by the launch condition; the log says:"$'\n'"$(log_gist "$work/${name%%:*}.log")"
     mapfile -t listed < <(entries)
     [ "${#listed[@]}" -eq 1 ] && [ "${listed[0]##* }" = 0.1.1 ] ||
         fail "${name%%:*}: afterwards the programs list holds: ${listed[*]:-nothing}"
